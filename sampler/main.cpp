@@ -1,10 +1,12 @@
+// Trimmer: copies parts of a recorded data file into new data files.
+#include "sampler/SamplingDlg.h"
+
 #include <QApplication>
-#include <QDialog>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QDialog dialog;
-    dialog.setWindowTitle(QStringLiteral("Trimmer"));
-    return dialog.exec() == QDialog::Accepted ? 0 : 0;
+    CSamplingDlg dialog;
+    dialog.exec();
+    return 0;
 }

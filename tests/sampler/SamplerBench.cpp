@@ -1,0 +1,89 @@
+// A 1,000,000-record file sampled in each mode through the window: Start pressed, the run
+// driven by the window's own timer in the event loop, until its closing message.
+#include "sampler/SamplingDlg.h"
+#include "viewer/app/DirTreeCtrl.h"
+#include "DataFileFixture.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRecords = 1000000;
+
+// Records one second apart from 1 January 2016 (about 11.6 days).
+const QString& inputFile()
+{
+    static QTemporaryDir dir;
+    static QString path;
+    if (path.isEmpty()) {
+        path = dir.filePath(QStringLiteral("BIG.VXG"));
+        QByteArray bytes = fixture::header();
+        bytes.reserve(512 + 64 * kRecords);
+        for (int s = 0; s < kRecords; ++s)
+            bytes += fixture::record({2016, 1, 1 + s / 86400, s / 3600 % 24, s / 60 % 60, s % 60}, s);
+        fixture::writeFile(path, bytes);
+    }
+    return path;
+}
+
+void runMode(benchmark::State& state, int mode)
+{
+    const QString path = inputFile();
+    CSamplingDlg dlg;
+    int messages = 0;
+    dlg.setMessageBox([&messages](QMessageBox::Icon, const QString&, const QString&) { ++messages; });
+    dlg.setFirstTickDelay(0);
+    dlg.treeFiles()->ShowTree(QFileInfo(path).absolutePath(), true);
+    dlg.show();
+    auto* start = dlg.findChild<QPushButton*>(QStringLiteral("btnSamplingStart"));
+    const char* radios[] = {"radioDate", "radioSelectInterval", "radioEqualInterval"};
+    for (auto _ : state) {
+        state.PauseTiming();
+        dlg.treeFiles()->SelectPath(path);
+        dlg.findChild<QRadioButton*>(QLatin1String(radios[mode]))->click();
+        if (mode == 1) {
+            // From the fourth day to the end: the range scan and the copy both cross the file.
+            dlg.findChild<QDateEdit*>(QStringLiteral("dateStart"))->setDate(QDate(2016, 1, 4));
+            dlg.findChild<QTimeEdit*>(QStringLiteral("timeStart"))->setTime(QTime(0, 0, 0));
+        }
+        if (mode == 2)
+            dlg.findChild<QLineEdit*>(QStringLiteral("editInterval"))->setText(QStringLiteral("10"));
+        state.ResumeTiming();
+        QEventLoop loop;
+        QObject::connect(&dlg, &CSamplingDlg::samplingFinished, &loop, &QEventLoop::quit);
+        start->click();
+        if (dlg.isRunning())
+            loop.exec();
+    }
+    state.counters["records"] = kRecords;
+    state.counters["messages"] = messages;
+}
+
+void BM_DateSampling(benchmark::State& state) { runMode(state, 0); }
+void BM_SelectIntervalSampling(benchmark::State& state) { runMode(state, 1); }
+void BM_EqualIntervalSampling(benchmark::State& state) { runMode(state, 2); }
+
+} // namespace
+
+BENCHMARK(BM_DateSampling)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SelectIntervalSampling)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EqualIntervalSampling)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
