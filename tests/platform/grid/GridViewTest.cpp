@@ -1,0 +1,218 @@
+// The grid shown in a view: user actions become the grid's events, and the view follows the
+// grid's layout. Runs offscreen.
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridView.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using vx::Grid;
+using vx::GridView;
+
+namespace {
+
+struct Shown
+{
+    explicit Shown(Grid& g)
+        : view(&g)
+    {
+        view.resize(800, 400);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::processEvents();
+    }
+    GridView view;
+};
+
+void clickCell(GridView& v, int row, int column)
+{
+    const QRect r = v.cellRect(row, column);
+    ASSERT_FALSE(r.isEmpty()) << row << "," << column;
+    QWidget* target = row <= 0 ? v.horizontalHeader()->viewport()
+                      : column <= 0 ? v.verticalHeader()->viewport()
+                                    : v.viewport();
+    QTest::mouseClick(target, Qt::LeftButton, {}, r.center());
+}
+
+TEST(GridView, ClicksOnCellsAndHeaderRowsReportRowAndColumn)
+{
+    Grid g(5, 6);
+    g.setHeaderRowCount(2);
+    g.addSpan(0, 3, 1, 3);   // header row A over columns 3-5
+    Shown s(g);
+    QSignalSpy clicked(&g, &Grid::clicked);
+
+    struct ClickCase
+    {
+        const char* name;
+        int row, column;        // where the mouse goes
+        int wantRow, wantColumn;
+    };
+    const ClickCase cases[] = {
+        {"data cell", 2, 4, 2, 4},
+        {"first header row", 0, 1, 0, 1},
+        {"second header row", -1, 2, -1, 2},
+        {"joined header cell gives its first cell", 0, 5, 0, 3},
+        {"under the join", -1, 5, -1, 5},
+        {"row header", 3, 0, 3, 0},
+    };
+    for (const auto& c : cases) {
+        clicked.clear();
+        clickCell(s.view, c.row, c.column);
+        ASSERT_EQ(clicked.count(), 1) << c.name;
+        EXPECT_EQ(clicked[0][0].toInt(), c.wantRow) << c.name;
+        EXPECT_EQ(clicked[0][1].toInt(), c.wantColumn) << c.name;
+    }
+}
+
+TEST(GridView, CheckBoxClickTogglesAndReportsTheButton)
+{
+    Grid g(3, 3);
+    g.setCellType(2, 2, Grid::CellType::CheckBox);
+    g.setText(2, 2, QStringLiteral("0"));
+    Shown s(g);
+    QSignalSpy button(&g, &Grid::buttonClicked);
+    // The box sits at the cell's left edge in the default style.
+    const QRect r = s.view.cellRect(2, 2);
+    const QPoint box(r.left() + 10, r.center().y());
+    QTest::mouseClick(s.view.viewport(), Qt::LeftButton, {}, box);
+    ASSERT_EQ(button.count(), 1);
+    EXPECT_EQ(button[0][0].toInt(), 2);
+    EXPECT_EQ(button[0][1].toInt(), 2);
+    EXPECT_TRUE(button[0][2].toBool());
+    EXPECT_EQ(g.text(2, 2), QStringLiteral("1"));
+    QTest::mouseClick(s.view.viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(g.text(2, 2), QStringLiteral("0"));
+    // A locked box stays as it is.
+    g.setCellLocked(2, 2, true);
+    QTest::mouseClick(s.view.viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(g.text(2, 2), QStringLiteral("0"));
+    EXPECT_EQ(button.count(), 2);
+}
+
+TEST(GridView, LeaveCellCanKeepTheActiveCell)
+{
+    Grid g(4, 4);
+    g.setActiveCell(1, 1);
+    Shown s(g);
+    EXPECT_EQ(s.view.currentIndex(), g.model()->index(0, 0));
+    bool refuse = true;
+    QList<QList<int>> seen;
+    QObject::connect(&g, &Grid::leaveCell, &g, [&](int r, int c, int nr, int nc, bool* cancel) {
+        seen.append({r, c, nr, nc});
+        *cancel = refuse;
+    });
+    clickCell(s.view, 3, 2);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0], (QList<int>{1, 1, 3, 2}));
+    EXPECT_EQ(g.activeRow(), 1);
+    EXPECT_EQ(g.activeColumn(), 1);
+    // Keyboard moves ask too.
+    QTest::keyClick(s.view.viewport(), Qt::Key_Down);
+    EXPECT_EQ(g.activeRow(), 1);
+    EXPECT_EQ(seen.size(), 2);
+
+    refuse = false;
+    clickCell(s.view, 3, 2);
+    EXPECT_EQ(g.activeRow(), 3);
+    EXPECT_EQ(g.activeColumn(), 2);
+    // The program moving the active cell fires nothing.
+    const auto before = seen.size();
+    g.setActiveCell(4, 4);
+    EXPECT_EQ(s.view.currentIndex(), g.model()->index(3, 3));
+    EXPECT_EQ(seen.size(), before);
+}
+
+TEST(GridView, ComboChoiceChangesTheTextAndReportsIt)
+{
+    Grid g(3, 3);
+    g.setCellType(1, 2, Grid::CellType::ComboBox);
+    g.setComboItems(1, 2, {QStringLiteral("Solid"), QStringLiteral("Dash"), QStringLiteral("Dot")});
+    g.setComboIndex(1, 2, 0);
+    Shown s(g);
+    QSignalSpy combo(&g, &Grid::comboSelChange);
+    clickCell(s.view, 1, 2);
+    auto* editor = s.view.viewport()->findChild<QComboBox*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->currentIndex(), 0);
+    editor->setCurrentIndex(2);
+    emit editor->activated(2);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo[0][0].toInt(), 1);
+    EXPECT_EQ(combo[0][1].toInt(), 2);
+    EXPECT_EQ(g.text(1, 2), QStringLiteral("Dot"));
+    EXPECT_EQ(g.comboIndex(1, 2), 2);
+}
+
+TEST(GridView, ViewFollowsLayoutAndSizes)
+{
+    Grid g(6, 5);
+    g.setHeaderRowCount(3);
+    g.setHeaderColumnCount(2);
+    g.setColumnWidth(2, 4.87);
+    g.setColumnWidth(0, 5.0);
+    g.setColumnWidth(-1, 3.0);
+    g.setRowHeight(-1, 24.0);
+    Shown s(g);
+    GridView& v = s.view;
+    EXPECT_EQ(v.columnWidth(1), v.charUnitsToPixels(4.87));
+    EXPECT_EQ(v.columnWidth(0), v.charUnitsToPixels(8.0));
+    EXPECT_EQ(v.horizontalHeader()->sizeHint().height(),
+              2 * v.pointsToPixels(12.0) + v.pointsToPixels(24.0));
+    EXPECT_EQ(v.verticalHeader()->sizeHint().width(), v.charUnitsToPixels(5.0) + v.charUnitsToPixels(3.0));
+
+    g.setRowHidden(3, true);
+    g.setColumnHidden(4, true);
+    g.setRowHeight(5, 30.0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(v.isRowHidden(2));
+    EXPECT_TRUE(v.isColumnHidden(3));
+    EXPECT_EQ(v.rowHeight(4), v.pointsToPixels(30.0));
+    // Hidden rows keep numbering in the view too: the cell below still is row 4.
+    QSignalSpy clicked(&g, &Grid::clicked);
+    clickCell(v, 4, 1);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked[0][0].toInt(), 4);
+
+    g.deleteRow(1);   // rows move up; the hidden one is now row 2
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(v.isRowHidden(1));
+    EXPECT_FALSE(v.isRowHidden(2));
+
+    g.setColumnHeadersVisible(false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(v.horizontalHeader()->isHidden());
+
+    EXPECT_EQ(v.twipsToPixels(1440), v.logicalDpiX());
+}
+
+TEST(GridView, ShowRowScrollsItIntoView)
+{
+    Grid g(5000, 3);
+    Shown s(g);
+    g.showRow(4000);
+    QCoreApplication::processEvents();
+    const QRect r = s.view.cellRect(4000, 1);
+    EXPECT_TRUE(s.view.viewport()->rect().contains(r.center()));
+}
+
+TEST(GridView, ASecondViewAndTheGridGoingAway)
+{
+    auto* g = new Grid(3, 3);
+    GridView a(g), b(g);
+    g->setText(1, 1, QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a.model()->data(a.model()->index(0, 0)).toString(), QStringLiteral("x"));
+    EXPECT_EQ(b.model(), a.model());
+    delete g;
+    EXPECT_EQ(a.grid(), nullptr);
+    a.show();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
