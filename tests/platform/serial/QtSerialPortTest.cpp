@@ -1,0 +1,239 @@
+// The tty port on a socat pseudo-terminal pair: the port under test opens one end, the
+// test reads and writes the other.
+#include "platform/serial/QtSerialPort.h"
+#include "platform/serial/FakeSerialPort.h" // CRC of hand-made frames
+
+#include "SerialLine.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+using vx::QtSerialPort;
+using vx::test::PtyPair;
+
+namespace {
+
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+struct OnPty : ::testing::Test {
+    PtyPair pair;
+    QtSerialPort port;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(pair.ok()) << pair.error().toStdString();
+        ASSERT_TRUE(pair.openFar());
+        ASSERT_TRUE(port.setPortName(pair.nearDevice()));
+        ASSERT_TRUE(port.setSettings(QStringLiteral("38400,N,8,1")));
+        ASSERT_TRUE(port.open()) << port.error();
+    }
+
+    // Line settings of the near end as the kernel holds them.
+    bool nearTermios(termios* t)
+    {
+        const int fd = ::open(pair.nearDevice().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0)
+            return false; // held exclusively and we may not override that
+        const bool ok = ::tcgetattr(fd, t) == 0;
+        ::close(fd);
+        return ok;
+    }
+};
+
+} // namespace
+
+TEST_F(OnPty, WriteReachesThePeer)
+{
+    const QByteArray frame = hex("01 03 75 31 00 02 8F C8");
+    ASSERT_TRUE(port.write(frame));
+    EXPECT_EQ(pair.readFar(frame.size() + 1, 1000), frame);
+}
+
+TEST_F(OnPty, ThresholdRaisesOneEventForAReplyInPieces)
+{
+    QSignalSpy received(&port, &vx::SerialPort::received);
+    port.setReceiveThreshold(9);
+    ASSERT_TRUE(pair.writeFar(hex("01 03 04 00")));
+    QTRY_COMPARE_WITH_TIMEOUT(port.bytesAvailable(), 4, 2000);
+    EXPECT_EQ(received.count(), 0);
+    ASSERT_TRUE(pair.writeFar(hex("0A 02 0B 9A 96")));
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 2000);
+    // Bytes beyond the threshold: still the one event.
+    ASSERT_TRUE(pair.writeFar(hex("FF FF")));
+    QTRY_COMPARE_WITH_TIMEOUT(port.bytesAvailable(), 11, 2000);
+    EXPECT_EQ(received.count(), 1);
+    EXPECT_EQ(port.readAll(), hex("01 03 04 00 0A 02 0B 9A 96 FF FF"));
+    EXPECT_EQ(port.bytesAvailable(), 0);
+    // Read out, it is armed for the next reply.
+    ASSERT_TRUE(pair.writeFar(hex("01 03 04 00 0A 02 0B 9A 96")));
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 2000);
+}
+
+TEST_F(OnPty, ClearInputDropsWhatArrived)
+{
+    ASSERT_TRUE(pair.writeFar(hex("01 02 03")));
+    QTRY_COMPARE_WITH_TIMEOUT(port.bytesAvailable(), 3, 2000);
+    port.clearInput();
+    EXPECT_EQ(port.bytesAvailable(), 0);
+    QTest::qWait(50);
+    EXPECT_EQ(port.bytesAvailable(), 0);
+    EXPECT_TRUE(port.readAll().isEmpty());
+}
+
+TEST_F(OnPty, TransmitWithRtsControl)
+{
+    QStringList order;
+    QObject::connect(&port, &vx::SerialPort::rtsChanged, [&](bool on) {
+        order << (on ? QStringLiteral("rts 1") : QStringLiteral("rts 0"));
+    });
+    QObject::connect(&port, &vx::SerialPort::transmitted, [&] { order << QStringLiteral("done"); });
+    const QByteArray frame = hex("05 03 75 31 00 2F 4E 51");
+    ASSERT_TRUE(port.transmit(frame, true));
+    // RTS is up at once and stays up until the output has gone.
+    EXPECT_EQ(order, QStringList({QStringLiteral("rts 1")}));
+    EXPECT_TRUE(port.rts());
+    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 3, 3000);
+    EXPECT_EQ(order, QStringList({QStringLiteral("rts 1"), QStringLiteral("rts 0"), QStringLiteral("done")}));
+    EXPECT_FALSE(port.rts());
+    // The frame, then the single zero byte.
+    EXPECT_EQ(pair.readFar(frame.size() + 2, 1000), frame + QByteArray(1, '\0'));
+}
+
+TEST_F(OnPty, TransmitWithoutRtsControlSendsTheFrameOnly)
+{
+    QSignalSpy rts(&port, &vx::SerialPort::rtsChanged);
+    QSignalSpy transmitted(&port, &vx::SerialPort::transmitted);
+    const QByteArray frame = hex("01 03 75 31 00 02 8F C8");
+    ASSERT_TRUE(port.transmit(frame, false));
+    ASSERT_TRUE(transmitted.wait(3000));
+    EXPECT_EQ(rts.count(), 0);
+    EXPECT_EQ(pair.readFar(frame.size() + 1, 300), frame);
+}
+
+TEST_F(OnPty, SettingsReachTheLine)
+{
+    termios t {};
+    if (!nearTermios(&t))
+        GTEST_SKIP() << "the open end cannot be inspected here";
+    EXPECT_EQ(::cfgetospeed(&t), speed_t(B38400));
+    EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
+    EXPECT_FALSE(t.c_cflag & PARENB);
+    EXPECT_FALSE(t.c_cflag & CSTOPB);
+
+    // A pty takes speed and stop bits (not parity or data bits, which it has no use for).
+    ASSERT_TRUE(port.setSettings(QStringLiteral("9600,N,8,2")));
+    ASSERT_TRUE(nearTermios(&t));
+    EXPECT_EQ(::cfgetospeed(&t), speed_t(B9600));
+    EXPECT_TRUE(t.c_cflag & CSTOPB);
+    EXPECT_EQ(port.settingsText(), QStringLiteral("9600,N,8,2"));
+
+    // Refused settings leave the line as it was, and the port open.
+    EXPECT_FALSE(port.setSettings(QStringLiteral("19200,E,7,1")));
+    EXPECT_EQ(port.error(), vx::kSerialBadSettings);
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(port.settingsText(), QStringLiteral("9600,N,8,2"));
+    ASSERT_TRUE(nearTermios(&t));
+    EXPECT_EQ(::cfgetospeed(&t), speed_t(B9600));
+}
+
+TEST_F(OnPty, AlreadyOpenHereAndReopen)
+{
+    // A second port object (the setup dialog's test) sees the open port as in use.
+    QtSerialPort other;
+    ASSERT_TRUE(other.setPortName(pair.nearDevice()));
+    EXPECT_FALSE(other.open());
+    EXPECT_EQ(other.error(), vx::kSerialPortAlreadyOpen);
+    EXPECT_EQ(other.errorText(), QStringLiteral("Port already open"));
+    EXPECT_FALSE(port.open());
+    EXPECT_EQ(port.error(), vx::kSerialPortAlreadyOpen);
+    EXPECT_FALSE(port.setPortName(QStringLiteral("COM1")));
+    EXPECT_EQ(port.error(), vx::kSerialPortAlreadyOpen);
+
+    port.close();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.write(hex("01")));
+    EXPECT_EQ(port.error(), vx::kSerialPortNotOpen);
+    ASSERT_TRUE(other.open()) << other.error();
+    other.close();
+    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(port.write(hex("42")));
+    EXPECT_EQ(pair.readFar(1, 1000), hex("42"));
+}
+
+TEST(QtSerialPortErrors, BadDevicesGiveTheirNumbers)
+{
+    const struct {
+        const char* text;
+        int error;
+    } cases[] = {
+        {"COM0", vx::kSerialInvalidPortNumber},
+        {"LPT1", vx::kSerialInvalidPortNumber},
+        {"", vx::kSerialInvalidPortNumber},
+        {"/dev/vx-no-such-port", vx::kSerialInvalidPortNumber},
+        {"/dev/null", vx::kSerialInvalidPortNumber}, // a device, but no serial line
+        {"/dev/", vx::kSerialInvalidPortNumber},
+        {"/dev/pts", vx::kSerialInvalidPortNumber},  // a folder
+    };
+    for (const auto& c : cases) {
+        QtSerialPort port;
+        port.setPortName(QString::fromUtf8(c.text));
+        EXPECT_FALSE(port.open()) << c.text;
+        EXPECT_EQ(port.error(), c.error) << c.text;
+        EXPECT_FALSE(port.isOpen()) << c.text;
+        EXPECT_FALSE(port.write(hex("00"))) << c.text;
+    }
+    QtSerialPort port;
+    EXPECT_FALSE(port.open()); // no port chosen at all
+    EXPECT_EQ(port.error(), vx::kSerialInvalidPortNumber);
+}
+
+TEST(QtSerialPortErrors, BadSettingsKeepThePortClosed)
+{
+    PtyPair pair;
+    ASSERT_TRUE(pair.ok()) << pair.error().toStdString();
+    QtSerialPort port;
+    ASSERT_TRUE(port.setPortName(pair.nearDevice()));
+    EXPECT_FALSE(port.setSettings(QStringLiteral("38400,N,8")));
+    EXPECT_FALSE(port.open());
+    EXPECT_EQ(port.error(), vx::kSerialBadSettings);
+    ASSERT_TRUE(port.setSettings(QStringLiteral("38400,N,8,1")));
+    EXPECT_TRUE(port.open());
+}
+
+TEST(QtSerialPortLine, ScanOfTheSimulatorWithRtsControl)
+{
+    vx::test::SimulatedLine line({QStringLiteral("1:6:2.11"), QStringLiteral("2:12:1.08")});
+    ASSERT_TRUE(line.ok()) << line.error().toStdString();
+    QtSerialPort port;
+    ASSERT_TRUE(port.setPortName(line.pcDevice()));
+    ASSERT_TRUE(port.setSettings(QStringLiteral("38400,N,8,1")));
+    ASSERT_TRUE(port.open());
+    QSignalSpy received(&port, &vx::SerialPort::received);
+    // Each request with its trailing zero byte, the way a request goes out with RTS on,
+    // and the reply each time.
+    for (int round = 0; round < 3; ++round) {
+        port.clearInput();
+        port.setReceiveThreshold(9);
+        ASSERT_TRUE(port.transmit(hex("01 03 75 31 00 02 8F C8"), true));
+        ASSERT_TRUE(received.wait(3000)) << "round " << round;
+        EXPECT_EQ(port.readAll(), hex("01 03 04 00 0A 02 0B 9A 96"));
+        QTest::qWait(50);
+    }
+    port.clearInput();
+    port.setReceiveThreshold(99);
+    ASSERT_TRUE(port.transmit(vx::fakeWithCrc(hex("02 03 75 31 00 2F")), true));
+    ASSERT_TRUE(received.wait(3000));
+    const QByteArray reply = port.readAll();
+    ASSERT_EQ(reply.size(), 99);
+    EXPECT_EQ(reply.left(7), hex("02 03 5E 00 14 01 08")); // 12 channels, firmware 1.08
+    EXPECT_EQ(vx::fakeWithCrc(reply.left(97)), reply);
+}
