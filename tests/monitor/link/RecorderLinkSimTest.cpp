@@ -1,0 +1,151 @@
+// The whole link against the recorder simulator on a pseudo-terminal pair: three recorders
+// (2, 6 and 12 channels, the last below firmware 1.16) and one meter number nobody answers.
+#include "LinkTestRig.h"
+
+#include "platform/serial/QtSerialPort.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <set>
+
+using namespace vx;
+using namespace vx::monitor;
+using namespace vx::monitor::test;
+
+namespace
+{
+
+class SimLine
+{
+public:
+    SimLine()
+    {
+        const QString src = qEnvironmentVariable("VX_SOURCE_DIR");
+        m_script = src + "/tools/recorder-sim/start-line";
+        QProcess p;
+        p.start("bash",
+            { m_script, "--dir", m_dir.path(), "--recorder", "1:2:2.11", "--recorder", "2:6:2.20",
+                "--recorder", "4:12:1.08", "--watch-pid", QString::number(QCoreApplication::applicationPid()),
+                "start" });
+        if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+            m_error = QString::fromLocal8Bit(p.readAllStandardError());
+            return;
+        }
+        const QString link = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed().split('\n').last();
+        m_pcEnd = QFileInfo(link).canonicalFilePath(); // "/dev/pts/N", as Comm.CFG would hold it
+    }
+    ~SimLine()
+    {
+        QProcess p;
+        p.start("bash", { m_script, "--dir", m_dir.path(), "stop" });
+        p.waitForFinished(30000);
+    }
+    QString pcEnd() const { return m_pcEnd; }
+    QString error() const { return m_error; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_script;
+    QString m_pcEnd;
+    QString m_error;
+};
+
+} // namespace
+
+TEST(RecorderLinkSim, ScanAndCycleAgainstTheSimulator)
+{
+    if (QStandardPaths::findExecutable("socat").isEmpty())
+        GTEST_SKIP() << "socat is not installed";
+    SimLine line;
+    ASSERT_FALSE(line.pcEnd().isEmpty()) << line.error().toStdString();
+
+    Globals g;
+    MainGrids grids;
+    QtSerialPort port;
+    Host host;
+    QTemporaryDir dir;
+    RecorderLink link(port, grids, host, g, dir.path());
+    link.setIntervals({ 20, 500, 50 });
+    std::vector<Sent> sent;
+    QObject::connect(&link, &RecorderLink::requestSent, &link, [&](int mode, int, const QByteArray& f) {
+        sent.push_back({ mode, int(std::uint8_t(f[0])) });
+    });
+
+    g.gMeterNo = { 1, 2, 3, 4 };
+    g.gMeterCommOK.assign(4, false);
+    g.gMeterLast = 3;
+    grids.setMeterRows(g.gMeterNo);
+    ASSERT_TRUE(port.setPortName(line.pcEnd()));
+    ASSERT_TRUE(port.setSettings("38400,N,8,1"));
+    ASSERT_TRUE(port.open()) << port.errorText().toStdString();
+    link.startScan();
+
+    auto runUntil = [&](const std::function<bool()>& done, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms)
+            QTest::qWait(5);
+        return done();
+    };
+    // Scan, display data of three recorders, parameter read, then two passes of the cycle.
+    ASSERT_TRUE(runUntil([&] { return g.gParamReadDone; }, 30000));
+    const std::size_t cycleStart = sent.size();
+    ASSERT_TRUE(runUntil([&] { return sent.size() >= cycleStart + 13; }, 30000));
+
+    EXPECT_EQ(g.gMeterCommOK, std::vector<bool>({ true, true, false, true }));
+    EXPECT_EQ(g.gCurMeterNo, 1);
+    EXPECT_EQ(g.gChCount, 2);
+    EXPECT_EQ(host.offline, QList<bool>({ false }));
+    EXPECT_EQ(host.panel4, QStringList({ "Meter [3] ==> COMM. Error", "" }));
+
+    // The monitor rows hold what each recorder reports.
+    const struct {
+        int row;
+        const char* model;
+        const char* fw;
+    } rows[] = { { 1, "0", "2.11" }, { 2, "10", "2.20" }, { 4, "20", "1.08" } };
+    for (const auto& r : rows) {
+        EXPECT_EQ(grids.sprdMon.text(r.row, MonCol::LinkState), "OK") << r.row;
+        EXPECT_EQ(grids.sprdMon.text(r.row, MonCol::ModelCode), r.model) << r.row;
+        EXPECT_EQ(grids.sprdMon.text(r.row, MonCol::FwVer), r.fw) << r.row;
+        EXPECT_EQ(grids.sprdMon.text(r.row, MonCol::SdcTotalSpace), "3872000") << r.row;
+        const double rjc = grids.sprdMon.text(r.row, MonCol::PvRjc).toDouble();
+        EXPECT_NEAR(rjc, 23.5, 0.11) << r.row;
+        const double pv1 = grids.sprdMon.text(r.row, MonCol::pv(1)).toDouble();
+        EXPECT_GE(pv1, 5.0);
+        EXPECT_LE(pv1, 95.0);
+        EXPECT_EQ(grids.sprdStatus.text(r.row, StatusCol::FwVersion), r.fw);
+    }
+    EXPECT_EQ(grids.sprdMon.text(2, MonCol::chName(1)).left(4), "CH01");
+    EXPECT_EQ(grids.sprdMon.text(4, MonCol::unitName(2)).left(4), "degC");
+    EXPECT_EQ(grids.sprdStatus.text(3, StatusCol::Sts), "NG");
+    EXPECT_EQ(grids.sprdMon.text(3, MonCol::ModelCode), "");
+    EXPECT_EQ(grids.sprdP_Common.text(69, 1).left(5), "VX001");
+
+    // The frame log holds both directions.
+    bool sendRow = false, recvRow = false;
+    for (int r = 1; r <= grids.sprdComm.rowCount(); ++r) {
+        sendRow |= grids.sprdComm.text(r, 0) == "SEND";
+        recvRow |= grids.sprdComm.text(r, 0) == "RECV";
+    }
+    EXPECT_TRUE(sendRow);
+    EXPECT_TRUE(recvRow);
+    EXPECT_EQ(grids.sprdComm.text(1, 1), "01");
+    EXPECT_EQ(grids.sprdComm.text(1, 2), "03");
+
+    // The cycle visits every answering recorder, and only those.
+    std::set<int> visited;
+    for (std::size_t i = cycleStart; i < sent.size(); ++i) {
+        EXPECT_TRUE(sent[i].mode == 11 || sent[i].mode == 12) << sent[i];
+        visited.insert(sent[i].meter);
+    }
+    EXPECT_EQ(visited, (std::set<int> { 1, 2, 4 }));
+    EXPECT_EQ(grids.sprdCommState.text(3, CommStateCol::TimeOver), "3");
+
+    link.stop();
+    port.close();
+}
