@@ -1,0 +1,39 @@
+#include "platform/controls/Lamp.h"
+
+#include <QPainter>
+
+namespace vx::controls {
+
+Lamp::Lamp(QWidget* parent, Shape shape) : QWidget(parent), mShape(shape)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Lamp::setFillColor(const QColor& color)
+{
+    if (color == mFill)
+        return;
+    mFill = color;
+    update();
+}
+
+void Lamp::setBorderColor(const QColor& color)
+{
+    mBorder = color;
+    update();
+}
+
+void Lamp::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(mBorder, 1));
+    painter.setBrush(mFill);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (mShape == Shape::Circle)
+        painter.drawEllipse(r);
+    else
+        painter.drawRect(r);
+}
+
+} // namespace vx::controls
