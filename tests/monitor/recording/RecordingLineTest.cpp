@@ -1,0 +1,170 @@
+// Recording against the recorder simulator: the link polls two simulated recorders (and a
+// meter that never answers) over a pseudo-terminal, the recording timer runs on the real
+// clock at one record per second, and the files are read back.
+#include "SerialLine.h"
+
+#include "datafile/DataFile.h"
+#include "monitor/link/MainGrids.h"
+#include "monitor/link/RecorderLink.h"
+#include "monitor/recording/DataRecorder.h"
+#include "platform/serial/QtSerialPort.h"
+#include "platform/text/NumberText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+namespace vx::monitor {
+namespace {
+
+namespace df = vx::datafile;
+
+struct QuietHost : LinkHost {
+    void setStatusMessage(const QString&) override {}
+    void enableOffline(bool) override {}
+    void setSendLamp(bool) override {}
+    void setRecvLamp(bool) override {}
+    void portClosedByLink() override {}
+    void showSelectedMeter(const QString&) override {}
+};
+
+// What a row of the monitor grid held when a record was written.
+struct Snapshot {
+    QDateTime time;
+    std::array<QString, 12> pv;
+};
+
+TEST(RecordingOnTheLine, OneFilePerAnsweringRecorderWithTheSimulatorsValues)
+{
+    vx::test::SimulatedLine line({QStringLiteral("1:6:2.11"), QStringLiteral("2:12:1.08")});
+    ASSERT_TRUE(line.ok()) << line.error().toStdString();
+
+    QTemporaryDir dir;
+    Globals g;
+    MainGrids grids;
+    g.gMeterNo = {1, 2, 3}; // meter 3 is not on the line
+    g.gMeterCommOK.assign(3, false);
+    g.gMeterLast = 2;
+    grids.setMeterRows(g.gMeterNo);
+
+    QtSerialPort port;
+    ASSERT_TRUE(port.setPortName(line.pcDevice()));
+    ASSERT_TRUE(port.setSettings(QStringLiteral("38400,N,8,1")));
+    ASSERT_TRUE(port.open());
+    QuietHost host;
+    RecorderLink link(port, grids, host, g, dir.path());
+    link.setIntervals({50, 400, 100});
+    link.startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.gCommMode == 11 || g.gCommMode == 12; }, 30000))
+        << "the link never reached the monitoring cycle";
+    // Both monitor blocks have arrived (before that a record holds zeros and the time).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grids.sprdMon.text(1, MonCol::pv(1)).isEmpty()
+                                             && !grids.sprdMon.text(2, MonCol::pv(1)).isEmpty(); }, 10000));
+    ASSERT_EQ(grids.sprdStatus.text(1, StatusCol::Sts), QStringLiteral("OK"));
+    ASSERT_EQ(grids.sprdStatus.text(2, StatusCol::Sts), QStringLiteral("OK"));
+
+    const QString folder = dir.path() + QStringLiteral("/data");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    g.gDSaveEnable = QStringLiteral("Yes");
+    g.gDSaveIntv = 1;
+    g.gDSaveUnit = QStringLiteral("sec");
+    g.gDSaveFolder = folder;
+    g.gDSaveFName = QStringLiteral("SIM");
+    g.gDaySave = false;
+
+    QDateTime passTime;
+    std::int32_t lastTick = 100000;
+    RecordingHost rh;
+    rh.portOpen = [&] { return port.isOpen(); };
+    RecordingTimer recorder(g, grids, lastTick, rh, [&] { return passTime = QDateTime::currentDateTime(); });
+    std::map<int, std::vector<Snapshot>> written; // by row
+    QTimer tmrDSave;
+    tmrDSave.setInterval(50);
+    QObject::connect(&tmrDSave, &QTimer::timeout, [&] {
+        if (recorder.tmrDSave_Timer() == 0)
+            return;
+        for (int row : {1, 2}) {
+            Snapshot s {passTime, {}};
+            for (int k = 1; k <= 12; ++k)
+                s.pv[std::size_t(k - 1)] = grids.sprdMon.text(row, MonCol::pv(k));
+            written[row].push_back(s);
+        }
+    });
+    tmrDSave.start();
+    QTest::qWait(3600);
+    tmrDSave.stop();
+    link.stop();
+    port.close();
+
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/SIM_03.VXG")));
+    struct Expect {
+        int row;
+        const char* file;
+        int channels;
+        std::uint8_t model;
+        std::uint8_t revMinor;
+        QByteArray name1;
+    };
+    const Expect expects[] = {
+        {1, "SIM_01.VXG", 6, 1, 8, QByteArray::fromHex("bfc2b5b52031")}, // "온도 1", firmware 2.11
+        {2, "SIM_02.VXG", 12, 2, 6, QByteArray("CH01")},                 // firmware 1.08
+    };
+    for (const Expect& e : expects) {
+        SCOPED_TRACE(e.file);
+        QFile f(folder + QLatin1Char('/') + QLatin1String(e.file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray data = f.readAll();
+        const auto& snaps = written[e.row];
+        ASSERT_GE(snaps.size(), 2u);
+        ASSERT_EQ(std::uint64_t(data.size()), df::recordOffset(snaps.size()));
+
+        std::array<std::uint8_t, df::kHeaderSize> hb {};
+        std::memcpy(hb.data(), data.constData(), hb.size());
+        const df::DataFileHeader h = df::decodeHeader(hb);
+        EXPECT_TRUE(h.hasSignature());
+        EXPECT_EQ(h.modelCode, e.model);
+        EXPECT_EQ(h.versionMajor, 1);
+        EXPECT_EQ(h.versionMinor, e.revMinor);
+        EXPECT_EQ(QByteArray(h.channels[0].nameText().data(), qsizetype(h.channels[0].nameText().size())), e.name1);
+        EXPECT_EQ(std::string(h.channels[1].nameText()), "CH02");
+        EXPECT_EQ(std::string(h.channels[1].unitText()), "V");
+        EXPECT_EQ(h.channels[1].decimalPoint, 1);
+
+        df::PackedTime previous;
+        for (std::size_t n = 0; n < snaps.size(); ++n) {
+            std::array<std::uint8_t, df::kRecordSize> rb {};
+            std::memcpy(rb.data(), data.constData() + df::recordOffset(n), rb.size());
+            const df::DataRecord r = df::decodeRecord(rb);
+            const QDateTime& t = snaps[n].time;
+            EXPECT_EQ(r.time.toDateTime(), (df::DateTime {t.date().year(), t.date().month(), t.date().day(),
+                                                           t.time().hour(), t.time().minute(), t.time().second()}));
+            if (n > 0) {
+                EXPECT_NE(r.time, previous) << "two records in one second";
+            }
+            previous = r.time;
+            for (int k = 1; k <= 12; ++k) {
+                const float v = r.values[std::size_t(k - 1)];
+                EXPECT_EQ(v, static_cast<float>(leadingNumber(snaps[n].pv[std::size_t(k - 1)]))) << n << " ch" << k;
+                if (k <= e.channels) {
+                    // The simulator's wave: 50 +- 45 with one decimal place.
+                    EXPECT_GE(v, 5.0f) << k;
+                    EXPECT_LE(v, 95.0f) << k;
+                    EXPECT_NEAR(v * 10.0f, std::round(v * 10.0f), 1e-3) << k;
+                } else {
+                    EXPECT_EQ(v, 0.0f) << k;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace vx::monitor
