@@ -1,0 +1,290 @@
+#include "viewer/engine/RecordModel.h"
+
+#include "datafile/DataFile.h"
+
+#include <charconv>
+#include <cmath>
+#include <sys/mman.h>
+
+namespace vx::viewer {
+
+namespace {
+
+// Days from 1970-01-01 of a proleptic Gregorian date.
+constexpr std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+struct Civil {
+    std::int64_t y;
+    unsigned m, d;
+};
+
+constexpr Civil civilFromDays(std::int64_t z)
+{
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    return Civil { y + (m <= 2), m, d };
+}
+
+constexpr std::int64_t kOleEpochDays = daysFromCivil(1899, 12, 30);
+constexpr std::int64_t kOleLastDay = daysFromCivil(9999, 12, 31) - kOleEpochDays;
+
+bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int daysInMonth(int y, int m)
+{
+    static constexpr int kDays[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    return m == 2 && isLeap(y) ? 29 : kDays[m - 1];
+}
+
+inline void put2(char* out, int v)
+{
+    // Every field of a packed time is below 100; "%02d" of a negative part keeps its sign.
+    if (v >= 0 && v < 100) {
+        out[0] = static_cast<char>('0' + v / 10);
+        out[1] = static_cast<char>('0' + v % 10);
+    }
+}
+
+std::string twoDigits(int v)
+{
+    char buf[16];
+    if (v >= 0 && v < 10) {
+        buf[0] = '0';
+        buf[1] = static_cast<char>('0' + v);
+        return std::string(buf, 2);
+    }
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string fourDigits(int v)
+{
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    std::string s(buf, r.ptr);
+    if (v >= 0 && s.size() < 4)
+        s.insert(0, 4 - s.size(), '0');
+    return s;
+}
+
+} // namespace
+
+std::optional<double> oleDateFromFields(int year, int month, int day, int hour, int minute, int second)
+{
+    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)
+        || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return std::nullopt;
+    const std::int64_t days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kOleEpochDays;
+    const int seconds = (hour * 60 + minute) * 60 + second;
+    if (days >= 0)
+        return static_cast<double>(days) + seconds / 86400.0;
+    // Before the epoch the fraction still counts forward from midnight: -1.25 is 1899-12-29 06:00.
+    return static_cast<double>(days) - seconds / 86400.0;
+}
+
+double oleDateOfPackedTime(std::uint32_t word)
+{
+    const TimeFields f = timeFieldsOf(word);
+    return oleDateFromFields(f.year, f.month, f.day, f.hour, f.minute, f.second).value_or(0.0);
+}
+
+double DecodePackedTime(const std::uint8_t* time)
+{
+    return oleDateOfPackedTime(datafile::PackedTime::load(time).word);
+}
+
+TimeFields fieldsFromOleDate(double date)
+{
+    TimeFields f { -1, -1, -1, -1, -1, -1 };
+    if (!(date >= 0.0) || date >= static_cast<double>(kOleLastDay + 1))
+        return f;
+    const std::int64_t total = std::llround(date * 86400.0);
+    const std::int64_t days = total / 86400;
+    const int secs = static_cast<int>(total % 86400);
+    if (days > kOleLastDay)
+        return f;
+    const Civil c = civilFromDays(days + kOleEpochDays);
+    f.year = static_cast<int>(c.y);
+    f.month = static_cast<int>(c.m);
+    f.day = static_cast<int>(c.d);
+    f.hour = secs / 3600;
+    f.minute = secs / 60 % 60;
+    f.second = secs % 60;
+    return f;
+}
+
+void writeRecordTimeText(std::uint32_t word, char* out)
+{
+    const TimeFields f = timeFieldsOf(word);
+    put2(out + 0, f.hour);
+    out[2] = ':';
+    put2(out + 3, f.minute);
+    out[5] = ':';
+    put2(out + 6, f.second);
+    out[8] = ' ';
+    put2(out + 9, f.year / 100);
+    put2(out + 11, f.year % 100);
+    out[13] = '/';
+    put2(out + 14, f.month);
+    out[16] = '/';
+    put2(out + 17, f.day);
+}
+
+std::string recordTimeText(std::uint32_t word)
+{
+    std::string s(19, ' ');
+    writeRecordTimeText(word, s.data());
+    return s;
+}
+
+std::string fileTimeText(std::uint32_t word)
+{
+    const std::string r = recordTimeText(word);
+    return r.substr(9) + ' ' + r.substr(0, 8);
+}
+
+std::string timeOfDayText(double date)
+{
+    const TimeFields f = fieldsFromOleDate(date);
+    return twoDigits(f.hour) + ':' + twoDigits(f.minute) + ':' + twoDigits(f.second);
+}
+
+std::string dateText(double date)
+{
+    const TimeFields f = fieldsFromOleDate(date);
+    return fourDigits(f.year) + '/' + twoDigits(f.month) + '/' + twoDigits(f.day);
+}
+
+std::string elapsedText(double from, double to)
+{
+    const std::int64_t total = std::llround((to - from) * 86400.0);
+    const int hours = static_cast<int>(total / 3600 % 24);
+    const int minutes = static_cast<int>(total / 60 % 60);
+    const int seconds = static_cast<int>(total % 60);
+    return twoDigits(hours) + ':' + twoDigits(minutes) + ':' + twoDigits(seconds);
+}
+
+char* writeFixed2(double value, char* out)
+{
+    // to_chars with a precision rounds the exact binary value as printf does in the C
+    // locale, without looking at the user's locale.
+    const auto r = std::to_chars(out, out + kFixed2Max, value, std::chars_format::fixed, 2);
+    return r.ptr;
+}
+
+char* writeFixed2Single(float value, char* out)
+{
+    const double v = value;
+    if (!(std::fabs(v) < 9.0e15))
+        return writeFixed2(v, out); // infinities, not-a-numbers and the very large
+    // A single times 100 is exact in a double (24-bit by 5-bit significands), so rounding
+    // that product to a whole number in the current mode (nearest, ties to even) gives the
+    // digits printf gives for the exact value.
+    const double scaled = std::nearbyint(v * 100.0);
+    const auto cents = static_cast<std::uint64_t>(std::fabs(scaled));
+    if (std::signbit(v))
+        *out++ = '-';
+    out = std::to_chars(out, out + 24, cents / 100).ptr;
+    const auto frac = static_cast<unsigned>(cents % 100);
+    out[0] = '.';
+    out[1] = static_cast<char>('0' + frac / 10);
+    out[2] = static_cast<char>('0' + frac % 10);
+    return out + 3;
+}
+
+std::string fixed2Text(double value)
+{
+    char buf[kFixed2Max];
+    return std::string(buf, writeFixed2(value, buf));
+}
+
+bool RecordStore::allocate(std::size_t capacity) noexcept
+{
+    release();
+    // One entry more than asked, so that a capacity of 0 still has a valid mapping.
+    const std::size_t n = capacity + 1;
+    if (n > (SIZE_MAX / 2) / kBytesPerRecord)
+        return false;
+    const std::size_t times = n * sizeof(double);
+    const std::size_t words = (n * sizeof(std::uint32_t) + 63) & ~std::size_t { 63 };
+    const std::size_t bytes = times + words + n * kChannelSlots * sizeof(float);
+    // Anonymous memory straight from the system: nothing is zero-filled twice, and large
+    // pages spare the page faults of tens of millions of records.
+    void* base = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED)
+        return false;
+    ::madvise(base, bytes, MADV_HUGEPAGE);
+    m_base = base;
+    m_mapped = bytes;
+    auto* p = static_cast<unsigned char*>(base);
+    m_times = reinterpret_cast<double*>(p);
+    m_words = reinterpret_cast<std::uint32_t*>(p + times);
+    m_values = reinterpret_cast<float*>(p + times + words);
+    m_capacity = capacity;
+    return true;
+}
+
+void RecordStore::release() noexcept
+{
+    if (m_base)
+        ::munmap(m_base, m_mapped);
+    m_base = nullptr;
+    m_mapped = 0;
+    m_times = nullptr;
+    m_words = nullptr;
+    m_values = nullptr;
+    m_size = 0;
+    m_capacity = 0;
+}
+
+RecordEntry RecordStore::entry(std::size_t i, std::optional<double> elapsedBase) const
+{
+    RecordEntry e;
+    const std::uint32_t w = m_words[i];
+    const TimeFields f = timeFieldsOf(w);
+    put2(e.szYear, f.year / 100);
+    put2(e.szYear + 2, f.year % 100);
+    put2(e.szMonth, f.month);
+    put2(e.szDay, f.day);
+    put2(e.szHour, f.hour);
+    put2(e.szMinute, f.minute);
+    put2(e.szSecond, f.second);
+    e.dTime = m_times[i];
+    for (int c = 0; c < kChannelSlots; ++c)
+        e.dValue[c] = value(i, c);
+    if (elapsedBase)
+        e.dElapsed = (e.dTime - *elapsedBase) * 1440.0;
+    return e;
+}
+
+int channelCountOfModel(std::uint8_t modelCode)
+{
+    return datafile::channelCountForModel(modelCode);
+}
+
+int exportChannelCountOfModel(std::uint8_t modelCode)
+{
+    switch (modelCode) {
+    case 0: return 2;
+    case 1:
+    case 4: return 6;
+    default: return 12;
+    }
+}
+
+} // namespace vx::viewer

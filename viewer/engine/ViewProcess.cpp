@@ -1,0 +1,566 @@
+#include "viewer/engine/ViewProcess.h"
+
+#include "datafile/DataFile.h"
+#include "viewer/engine/Messages.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vx::viewer {
+
+namespace {
+
+using datafile::kHeaderSize;
+using datafile::kRecordSize;
+
+// Records read per block: 4 MiB, whole records.
+constexpr std::size_t kChunkRecords = 65536;
+
+class FileHandle {
+public:
+    explicit FileHandle(const std::string& path)
+        // Non-blocking, so that a pipe or device given as a data file cannot hang the open.
+        : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+    {
+    }
+    ~FileHandle()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+
+    // Size of a regular file; nullopt for anything else (a folder, a device).
+    std::optional<std::uint64_t> size() const
+    {
+        struct stat st {};
+        if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return std::nullopt;
+        return static_cast<std::uint64_t>(st.st_size);
+    }
+
+private:
+    int m_fd;
+};
+
+// Reads up to n bytes at offset; returns how many were read (fewer at the end of the file
+// or on an error).
+std::size_t readAt(int fd, std::uint8_t* buf, std::size_t n, std::uint64_t offset)
+{
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(fd, buf + got, n - got, static_cast<off_t>(offset + got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got += static_cast<std::size_t>(r);
+    }
+    return got;
+}
+
+inline std::uint32_t loadBE32(const std::uint8_t* p)
+{
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    if constexpr (std::endian::native == std::endian::little)
+        w = __builtin_bswap32(w);
+    return w;
+}
+
+// Record decoding shared by the single-file load and the merge. The calendar part of the
+// time is the same for long runs of records, so the day number is kept between records.
+class RecordDecoder {
+public:
+    double time(std::uint32_t w)
+    {
+        const std::uint32_t dayKey = (w >> 17) & 0x3FFF;
+        if (dayKey != m_dayKey) {
+            m_dayKey = dayKey;
+            const TimeFields f = timeFieldsOf(w);
+            const auto midnight = oleDateFromFields(f.year, f.month, f.day, 0, 0, 0);
+            m_dayValid = midnight.has_value();
+            m_day = midnight.value_or(0.0);
+        }
+        const std::uint32_t hour = (w >> 12) & 31, minute = (w >> 6) & 63, second = w & 63;
+        if (!m_dayValid || hour > 23 || minute > 59 || second > 59)
+            return 0.0;
+        // The same expression as oleDateFromFields, so both give the same bits.
+        return m_day + static_cast<int>((hour * 60 + minute) * 60 + second) / 86400.0;
+    }
+
+    // The 12 values of a record into out, updating the extremes as the viewer always has:
+    // below the minimum replaces it, otherwise above the maximum replaces that.
+    void values(const std::uint8_t* record, float* out)
+    {
+        for (int c = 0; c < kChannelSlots; ++c) {
+            const float f = std::bit_cast<float>(loadBE32(record + 4 + 4 * c));
+            out[c] = f;
+            const double v = f;
+            if (v < minValue)
+                minValue = v;
+            else if (v > maxValue)
+                maxValue = v;
+        }
+    }
+
+    double minValue = 0.0;
+    double maxValue = 0.0;
+
+private:
+    std::uint32_t m_dayKey = ~0u;
+    bool m_dayValid = false;
+    double m_day = 0.0;
+};
+
+void copyText(char* dst, std::size_t dstSize, const char* src, std::size_t n)
+{
+    const std::size_t k = std::min(n, dstSize - 1);
+    std::memcpy(dst, src, k);
+    std::memset(dst + k, 0, dstSize - k);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+
+mdlSubFun::mdlSubFun()
+{
+    m_bChannelOn.fill(true);
+    m_strChannelName.fill(" ");
+    m_strUnit.fill(" ");
+}
+
+void mdlSubFun::SetColorComponents(unsigned value)
+{
+    m_nRed = static_cast<int>((value >> 16) & 0xFF);
+    m_nGreen = static_cast<int>((value >> 8) & 0xFF);
+    m_nBlue = static_cast<int>(value & 0xFF);
+}
+
+int mdlSubFun::CurveColorOf(unsigned colorref)
+{
+    SetColorComponents(colorref);
+    return (m_nBlue << 16) | (m_nGreen << 8) | m_nRed;
+}
+
+mdlViewer::mdlViewer()
+{
+    m_bChannelVisible.fill(true);
+}
+
+mdlDataInOut::mdlDataInOut()
+{
+    m_strEditScaleMax.fill(" ");
+    m_strEditScaleMin.fill(" ");
+}
+
+double mdlDataInOut::FloatFromBits(std::uint32_t bits)
+{
+    const bool negative = (bits >> 31) != 0;
+    const int exponent = static_cast<int>((bits >> 23) & 0xFF);
+    if (exponent == 255)
+        return std::bit_cast<float>(bits);
+    double fraction = 0.0;
+    for (int i = 1; i <= 23; ++i)
+        if (bits & (1u << (23 - i)))
+            fraction += std::ldexp(1.0, -i);
+    const double magnitude = std::ldexp(1.0 + fraction, exponent - 127);
+    const std::string text = fixed2Text(magnitude);
+    double rounded = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    return negative ? -rounded : rounded;
+}
+
+mdlViewProcess::mdlViewProcess()
+{
+    m_nChannelCount = kChannelSlots;
+    m_nMarginLeft = 60;
+    m_nMarginTop = 30;
+    m_nMarginRight = 60;
+    m_nMarginBottom = 60;
+    m_nXDivisions = 12;
+    m_nYDivisions = 10;
+    m_nLabelPos = 0;
+    m_bFileLoaded = false;
+    m_bChannelVisible.fill(true);
+    m_nActiveZoomMode = kZoomModeNone;
+    m_nHScrollHeight = 17;
+    m_nVScrollWidth = 17;
+}
+
+std::uint64_t mdlViewProcess::AvailableMemory()
+{
+    std::uint64_t bytes = 0;
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    std::uint64_t kb = 0;
+    std::string unit;
+    while (meminfo >> key >> kb) {
+        std::getline(meminfo, unit);
+        if (key == "MemAvailable:") {
+            bytes = kb * 1024;
+            break;
+        }
+    }
+    if (bytes == 0) {
+        const long pages = ::sysconf(_SC_PHYS_PAGES);
+        const long pageSize = ::sysconf(_SC_PAGESIZE);
+        if (pages > 0 && pageSize > 0)
+            bytes = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+    }
+    rlimit lim {};
+    if (::getrlimit(RLIMIT_AS, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY)
+        bytes = bytes == 0 ? lim.rlim_cur : std::min<std::uint64_t>(bytes, lim.rlim_cur);
+    return bytes;
+}
+
+std::size_t mdlViewProcess::ReadFileBytes(int fd, std::uint8_t* buffer, std::size_t n, std::uint64_t offset)
+{
+    return readAt(fd, buffer, n, offset);
+}
+
+std::uint64_t mdlViewProcess::memoryLimit() const
+{
+    return m_nMemoryLimit != 0 ? m_nMemoryLimit : AvailableMemory();
+}
+
+void mdlViewProcess::clearHeaderAndChannels()
+{
+    std::memset(m_szHeaderText, 0, sizeof m_szHeaderText);
+    m_byModelCode = 0;
+    m_byModelSubCode = 0;
+    m_byVersion = {};
+    m_channels = {};
+    for (int i = 0; i < 16; ++i) {
+        m_strScaleMax[i].clear();
+        m_strScaleMin[i].clear();
+    }
+}
+
+void mdlViewProcess::takeHeader(const std::uint8_t* header, bool merged)
+{
+    clearHeaderAndChannels();
+    std::memcpy(m_szHeaderText, header, 16);
+    m_byModelCode = header[16];
+    m_byModelSubCode = header[17];
+    m_byVersion = { header[18], header[19] };
+    for (int i = 0; i < kChannelSlots; ++i) {
+        const std::uint8_t* b = header + 32 + datafile::kChannelBlockSize * i;
+        ChannelEntry& ch = m_channels[i];
+        ch.szReserved1[0] = static_cast<char>(b[0]);
+        ch.szReserved2[0] = static_cast<char>(b[1]);
+        copyText(ch.szUnit, sizeof ch.szUnit, reinterpret_cast<const char*>(b + 2), 6);
+        if (b[16] == 0)
+            std::snprintf(ch.szName, sizeof ch.szName, "CH%02d", i + 1);
+        else
+            copyText(ch.szName, sizeof ch.szName, reinterpret_cast<const char*>(b + 16), 10);
+        ch.szDecimalPoint[0] = static_cast<char>(b[26]);
+        std::memcpy(ch.szReserved3, b + 27, 13);
+        const std::uint32_t maxBits = loadBE32(b + 8);
+        const std::uint32_t minBits = loadBE32(b + 12);
+        if (merged) {
+            m_strScaleMax[i] = fixed2Text(FloatFromBits(maxBits));
+            m_strScaleMin[i] = fixed2Text(FloatFromBits(minBits));
+        } else {
+            m_strScaleMax[i] = fixed2Text(std::bit_cast<float>(maxBits));
+            m_strScaleMin[i] = fixed2Text(std::bit_cast<float>(minBits));
+        }
+    }
+    m_dMinValue = 0.0;
+    m_dMaxValue = 0.0;
+}
+
+void mdlViewProcess::ReleaseLoadedData()
+{
+    m_records.release();
+    m_elapsedBase.reset();
+    m_nZoomLevel = 0;
+    m_bFileLoaded = false;
+}
+
+void mdlViewProcess::OnDestroy()
+{
+    m_records.release();
+}
+
+bool mdlViewProcess::OpenDataFile(const std::string& path)
+{
+    m_nTimeFilterMode = 0;
+
+    // A file too short to be a data file leaves what is loaded on screen.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < static_cast<off_t>(kHeaderSize)) {
+        m_nErrorCode = kOpenTooSmall;
+        return false;
+    }
+
+    m_szFilePath = path;
+    if (m_bOwnsFileBuffer)
+        ReleaseLoadedData();
+    m_elapsedBase.reset();
+    m_bOwnsFileBuffer = true;
+
+    auto fail = [this](int code) {
+        m_records.release();
+        m_nErrorCode = code;
+        m_bFileLoaded = false;
+        return false;
+    };
+
+    FileHandle file(path);
+    const auto size = file.size();
+    if (!size || *size <= kHeaderSize)
+        return fail(kOpenAbnormal);
+    m_nFileSize = *size;
+    ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    std::uint8_t header[kHeaderSize];
+    if (ReadFileBytes(file.fd(), header, kHeaderSize, 0) != kHeaderSize) {
+        clearHeaderAndChannels();
+        return fail(kOpenAbnormal);
+    }
+    takeHeader(header, false);
+
+    if (*size % kRecordSize != 0)
+        return fail(kOpenAbnormal);
+
+    const std::uint64_t n = (*size - kHeaderSize) / kRecordSize;
+    const std::size_t chunkRecords = static_cast<std::size_t>(std::min<std::uint64_t>(n, kChunkRecords));
+    const std::uint64_t need = n * RecordStore::kBytesPerRecord + chunkRecords * kRecordSize;
+    if (n > SIZE_MAX / RecordStore::kBytesPerRecord || need > memoryLimit()
+        || !m_records.allocate(static_cast<std::size_t>(n)))
+        return fail(kOpenTooBig);
+    std::unique_ptr<std::uint8_t[]> chunk(new (std::nothrow) std::uint8_t[chunkRecords * kRecordSize]);
+    if (!chunk)
+        return fail(kOpenTooBig);
+
+    RecordDecoder decoder;
+    float values[kChannelSlots];
+    for (std::uint64_t k = 0; k < n;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n - k, chunkRecords));
+        // A file that shrank or cannot be read to its end is refused whole, never shown in part.
+        if (ReadFileBytes(file.fd(), chunk.get(), want * kRecordSize, datafile::recordOffset(k)) != want * kRecordSize) {
+            clearHeaderAndChannels();
+            return fail(kOpenAbnormal);
+        }
+        for (std::size_t r = 0; r < want; ++r) {
+            const std::uint8_t* rec = chunk.get() + r * kRecordSize;
+            const std::uint32_t w = loadBE32(rec);
+            const double t = decoder.time(w);
+            decoder.values(rec, values);
+            m_records.append(w, t, values);
+        }
+        k += want;
+    }
+    m_dMinValue = decoder.minValue;
+    m_dMaxValue = decoder.maxValue;
+    m_dViewStart = m_records.time(0);
+    m_dViewEnd = m_records.time(m_records.size() - 1);
+    m_bFileLoaded = true;
+    return true;
+}
+
+bool mdlViewProcess::OpenMultiFiles()
+{
+    const int listed = std::min({ m_nMultiFileCount, static_cast<int>(m_pMultiFileList.size()), kMultiFileMax });
+    if (listed <= 0) {
+        m_nErrorCode = kOpenTooSmall;
+        return false;
+    }
+
+    FileHandle first(m_pMultiFileList[0].szPath);
+    const auto firstSize = first.size();
+    std::uint8_t header[kHeaderSize];
+    if (!firstSize || *firstSize <= kHeaderSize || ReadFileBytes(first.fd(), header, kHeaderSize, 0) != kHeaderSize) {
+        m_nErrorCode = kOpenTooSmall;
+        return false;
+    }
+    m_nFileSize = *firstSize;
+    m_bOwnsFileBuffer = true;
+    SetDrawRequest(kDrawCursorsOnly);
+    if (m_nTimeFilterMode != 1)
+        return true;
+
+    auto fail = [this](int code) {
+        m_records.release();
+        m_nErrorCode = code;
+        m_bFileLoaded = false;
+        return false;
+    };
+
+    takeHeader(header, true);
+    if (*firstSize % kRecordSize != 0)
+        return fail(kOpenAbnormal);
+
+    const std::uint64_t capacity = static_cast<std::uint64_t>(std::max<std::int64_t>(m_nMultiRecordCount, 0));
+    const int tooBig = listed == 1 ? kOpenTooBig : kOpenTooBigMerge;
+    const std::size_t chunkRecords = kChunkRecords;
+    const std::uint64_t need = capacity * RecordStore::kBytesPerRecord + chunkRecords * kRecordSize;
+    if (capacity > SIZE_MAX / RecordStore::kBytesPerRecord || need > memoryLimit()
+        || !m_records.allocate(static_cast<std::size_t>(capacity)))
+        return fail(tooBig);
+    std::unique_ptr<std::uint8_t[]> chunk(new (std::nothrow) std::uint8_t[chunkRecords * kRecordSize]);
+    if (!chunk)
+        return fail(tooBig);
+
+    const auto& sp = m_nFilterStartParts;
+    m_elapsedBase = oleDateFromFields(sp[0], sp[1], sp[2], sp[3], sp[4], sp[5]).value_or(0.0);
+
+    RecordDecoder decoder;
+    float values[kChannelSlots];
+    const double from = m_dViewStart, to = m_dViewEnd;
+    for (int i = 0; i < listed && m_records.size() < m_records.capacity(); ++i) {
+        const MultiFileEntry& entry = m_pMultiFileList[static_cast<std::size_t>(i)];
+        std::optional<FileHandle> other;
+        int fd = first.fd();
+        std::uint64_t size = *firstSize;
+        if (i > 0) {
+            // A listed file that can no longer be read adds no records.
+            other.emplace(entry.szPath);
+            const auto s = other->size();
+            if (!s)
+                continue;
+            fd = other->fd();
+            size = *s;
+        }
+        // The listed count may be stale: the file may have grown or shrunk since it was listed.
+        const std::uint64_t inFile = size > kHeaderSize ? (size - kHeaderSize) / kRecordSize : 0;
+        const std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max<std::int64_t>(entry.nRecordCount, 0)), inFile);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        for (std::uint64_t k = 0; k < n && m_records.size() < m_records.capacity();) {
+            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n - k, chunkRecords));
+            const std::size_t got = ReadFileBytes(fd, chunk.get(), want * kRecordSize, datafile::recordOffset(k)) / kRecordSize;
+            for (std::size_t r = 0; r < got && m_records.size() < m_records.capacity(); ++r) {
+                const std::uint8_t* rec = chunk.get() + r * kRecordSize;
+                const std::uint32_t w = loadBE32(rec);
+                const double t = decoder.time(w);
+                if (t >= from && t <= to) {
+                    decoder.values(rec, values);
+                    m_records.append(w, t, values);
+                }
+            }
+            if (got < want)
+                break; // the file ends early now: keep what it really holds
+            k += want;
+        }
+    }
+    m_dMinValue = decoder.minValue;
+    m_dMaxValue = decoder.maxValue;
+    m_bFileLoaded = true;
+    return true;
+}
+
+std::string mdlViewProcess::GetRecordTimeText(std::size_t index) const
+{
+    if (index >= m_records.size())
+        return {};
+    return recordTimeText(m_records.packedTime(index));
+}
+
+RecordEntry mdlViewProcess::GetRecordEntry(std::size_t index) const
+{
+    if (index >= m_records.size())
+        return {};
+    return m_records.entry(index, m_elapsedBase);
+}
+
+// ---------------------------------------------------------------------------------------
+// Interval statistics
+
+namespace {
+
+struct Stretch {
+    std::size_t from = 0, to = 0;
+    bool valid = false;
+};
+
+Stretch stretchOf(const RecordStore& records, std::size_t a, std::size_t b)
+{
+    if (records.empty())
+        return {};
+    const std::size_t last = records.size() - 1;
+    return { std::min({ a, b, last }), std::min(std::max(a, b), last), true };
+}
+
+bool validChannel(int c) { return c >= 0 && c < kChannelSlots; }
+
+} // namespace
+
+std::string mdlViewProcess::GetRangeStartTimeText(int, std::size_t a, std::size_t b) const
+{
+    const Stretch s = stretchOf(m_records, a, b);
+    return s.valid ? recordTimeText(m_records.packedTime(s.from)) : std::string();
+}
+
+std::string mdlViewProcess::GetRangeEndTimeText(int, std::size_t a, std::size_t b) const
+{
+    const Stretch s = stretchOf(m_records, a, b);
+    return s.valid ? recordTimeText(m_records.packedTime(s.to)) : std::string();
+}
+
+std::string mdlViewProcess::GetRangeMaxText(int c, std::size_t a, std::size_t b) const
+{
+    const Stretch s = stretchOf(m_records, a, b);
+    if (!s.valid || !validChannel(c))
+        return {};
+    double best = m_records.value(s.from, c);
+    for (std::size_t i = s.from + 1; i <= s.to; ++i)
+        if (m_records.value(i, c) > best)
+            best = m_records.value(i, c);
+    return fixed2Text(best);
+}
+
+std::string mdlViewProcess::GetRangeMinText(int c, std::size_t a, std::size_t b) const
+{
+    const Stretch s = stretchOf(m_records, a, b);
+    if (!s.valid || !validChannel(c))
+        return {};
+    double best = m_records.value(s.from, c);
+    for (std::size_t i = s.from + 1; i <= s.to; ++i)
+        if (m_records.value(i, c) < best)
+            best = m_records.value(i, c);
+    return fixed2Text(best);
+}
+
+std::string mdlViewProcess::GetRangeAverageText(int c, std::size_t a, std::size_t b) const
+{
+    const Stretch s = stretchOf(m_records, a, b);
+    if (!s.valid || !validChannel(c))
+        return {};
+    double sum = 0.0;
+    for (std::size_t i = s.from; i <= s.to; ++i)
+        sum += m_records.value(i, c);
+    return fixed2Text(sum / static_cast<double>(s.to - s.from + 1));
+}
+
+std::string mdlViewProcess::GetRangeSpanText(int c, std::size_t a, std::size_t b) const
+{
+    const std::string maxText = GetRangeMaxText(c, a, b);
+    const std::string minText = GetRangeMinText(c, a, b);
+    if (maxText.empty())
+        return {};
+    // The span is the difference of the two texts shown, read back as numbers.
+    double hi = 0.0, lo = 0.0;
+    std::from_chars(maxText.data(), maxText.data() + maxText.size(), hi);
+    std::from_chars(minText.data(), minText.data() + minText.size(), lo);
+    return fixed2Text(std::fabs(hi - lo));
+}
+
+} // namespace vx::viewer

@@ -1,0 +1,263 @@
+// The graph window's state: the loaded data file and every display setting, without the
+// window itself. The view and the dialogs read and write the fields directly; all of it
+// runs on the user-interface thread.
+#pragma once
+
+#include "viewer/engine/MultiFileEntry.h"
+#include "viewer/engine/RecordModel.h"
+#include "viewer/engine/TextExport.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vx::viewer {
+
+inline constexpr int kZoomLevels = 50;
+
+// Draw requests (m_nDrawRequest).
+enum DrawRequest : int {
+    kDrawCursorsOnly = 0,
+    kDrawFull = 35,
+    kDrawZoomX = 36,
+    kDrawZoomY = 37,
+    kDrawZoomXY = 38,
+    kDrawZoomReset = 39,
+    kDrawZoomOut = 40,
+};
+
+// Time-axis modes, grid modes and zoom modes.
+enum : int { kAxisDateTime = 16, kAxisElapsed = 17, kAxisTime = 50 };
+enum : int { kGridNormal = 32, kGridDouble = 33, kGridQuad = 34 };
+enum : int { kZoomModeY = 2, kZoomModeXY = 3, kZoomModeNone = 5, kZoomModeX = 6 };
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Point {
+    int x = 0, y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+// An OLE date with the validity status of the date-time class it stands for.
+struct OleDateTime {
+    double date = 0;
+    bool valid = true;
+};
+
+// Per-channel drawing record: the curve colour (red in bits 16-23) and the three work
+// bytes the drawing fills from it.
+struct ChannelDrawInfo {
+    int color = 0;
+    int byte16 = 0, byte8 = 0, byte0 = 0;
+};
+
+// Pen of a channel's curve: width in pixels, graph type (0 Line, 1 Line_Point,
+// 2 StepLine), pen style (0 Solid, 1 Dash, 2 Dot, 3 DashDot, 4 DashDotDot).
+struct LinePen {
+    int width = 1;
+    int type = 0;
+    int style = 0;
+};
+
+// Zoom and interaction state.
+class mdlZoom {
+public:
+    virtual ~mdlZoom() = default;
+
+    void SetDrawRequest(int code) { m_nDrawRequest = code; }
+
+    int m_nDrawRequest = kDrawFull;
+    bool m_bPointView = false;
+    int m_nTrackState = 0;
+    Rect m_rcZoomBox; // start x, start y, end x, end y
+    bool m_bZoomX = false, m_bZoomY = false, m_bZoomXY = false;
+    std::array<double, kChannelSlots> m_dZoomYTop {}, m_dZoomYBottom {};
+    std::array<double, kChannelSlots> m_dYTop {}, m_dYBottom {};
+    double m_dZoomFactorX = 0, m_dZoomFactorY = 0;
+    int m_nScrollAction = 0;
+    bool m_bZoomCommand = false;
+    int m_nZoomBoxMode = kZoomModeNone;
+    std::array<int, kZoomLevels> m_bLevelZoomX {}, m_bLevelZoomY {}, m_bLevelZoomXY {};
+    std::array<int, kZoomLevels> m_nLevelZoomKind {};
+};
+
+// Display settings, cursors, print texts and the values the view commands set.
+class mdlSubFun {
+public:
+    mdlSubFun();
+    virtual ~mdlSubFun() = default;
+
+    // m_nRed, m_nGreen, m_nBlue = bits 16-23, 8-15 and 0-7 of value.
+    void SetColorComponents(unsigned value);
+    // The conversion between a COLORREF (red in the low byte) and a curve colour (red in
+    // bits 16-23): through SetColorComponents, then blue << 16 | green << 8 | red.
+    int CurveColorOf(unsigned colorref);
+
+    int m_nXAxisMode = kAxisDateTime;
+    int m_nGridMode = kGridNormal;
+    std::array<int, kChannelSlots> m_crChannel {};
+    int m_nRed = 0, m_nGreen = 0, m_nBlue = 0;
+    std::array<int, kChannelSlots> m_nChannelColor {};
+    std::array<bool, kChannelSlots> m_bChannelOn {};
+    std::array<std::string, kChannelSlots> m_strChannelName; // byte texts as in the file
+    std::array<std::string, kChannelSlots> m_strUnit;
+    OleDateTime m_dtDataStart, m_dtDataEnd;
+    bool m_bIntervalView = false;
+    bool m_bIntervalSet = false;
+    int m_nCursorX1 = 0, m_nCursorX2 = 0; // -2 not placed
+    bool m_bPointSet = false;
+    Point m_ptDragStart, m_ptDragLast;
+    int m_nPrintOrientation = 0;
+    double m_dPrintPageFraction = 0;
+    int m_nPrintPageIndex = 0;
+    int m_nPrintPageCount = 0, m_nPrintCurPage = 0;
+    bool m_bPrintNewPage = false;
+    std::string m_strPrintTitle;
+    std::string m_strPrintTail;
+    std::array<std::string, 3> m_strPrintDesc;
+    bool m_bTailOutline = false;
+    bool m_bTitleOutline = false;
+    bool m_bDescOutline = false;
+    double m_dPrintPageEnd = 0, m_dPrintPageStart = 0;
+    int m_nPrintLabelPos = 0;
+    bool m_bBlackWhitePrint = false;
+    std::array<int, kChannelSlots> m_nLineType {};
+    std::array<int, kChannelSlots> m_nLineStyle {};
+    std::array<int, kChannelSlots> m_nLineWidth {};
+    double m_dMinValue = 0, m_dMaxValue = 0;
+    bool m_bSaveTablePending = false;
+    int m_nErrorCode = 0;
+};
+
+// Plot layout, channel slots and visibility, and the loaded flag.
+class mdlViewer : public mdlZoom, public mdlSubFun {
+public:
+    mdlViewer();
+    ~mdlViewer() override = default;
+
+    void SetClientRect(const Rect& rc) { m_rcClient = rc; }
+    void SetPlotRect(const Rect& rc) { m_rcPlot = rc; }
+    void SetHLineStep(int v) { m_nHLineStep = v; }
+    void SetVLineStep(int v) { m_nVLineStep = v; }
+    void SetPlotWidth(int v) { m_nPlotWidth = v; }
+    void SetPlotHeight(int v) { m_nPlotHeight = v; }
+
+    int m_nMarginLeft = 60, m_nMarginTop = 30, m_nMarginRight = 60, m_nMarginBottom = 60;
+    Rect m_rcClient;
+    Rect m_rcPlot;
+    int m_nXDivisions = 12, m_nYDivisions = 10;
+    int m_nChannelCount = kChannelSlots;
+    int m_nPlotWidth = 0, m_nPlotHeight = 0;
+    int m_nHLineStep = 0, m_nVLineStep = 0;
+    std::array<bool, kChannelSlots> m_bChannelVisible {};
+    bool m_bFileLoaded = false;
+    int m_nLabelPos = 0;
+    int m_nActiveZoomMode = kZoomModeNone;
+    int m_nHScrollHeight = 17, m_nVScrollWidth = 17;
+};
+
+// The loaded file and everything derived from it. The records are read straight into the
+// compact record store; no copy of the file is kept.
+class mdlDataInOut {
+public:
+    mdlDataInOut();
+    virtual ~mdlDataInOut() = default;
+
+    std::string m_szFilePath;
+    std::uint64_t m_nFileSize = 0; // size of the (first) file read
+    int m_nTimeFilterMode = 0;     // 1: merged files, only records inside m_dViewStart..m_dViewEnd
+    std::array<int, 6> m_nFilterStartParts {}, m_nFilterEndParts {};
+    std::vector<MultiFileEntry> m_pMultiFileList; // kMultiFileSlots entries once the dialog ran
+    int m_nMultiFileCount = 0;
+    std::int64_t m_nMultiRecordCount = 0;
+    char m_szHeaderText[17] {};
+    std::uint8_t m_byModelCode = 0;
+    std::uint8_t m_byModelSubCode = 0;
+    std::array<std::uint8_t, 2> m_byVersion {};
+    std::array<ChannelEntry, kChannelSlots> m_channels {};
+    RecordStore m_records;            // the record array; its size is the record count
+    double m_dViewStart = 0, m_dViewEnd = 0;
+    int m_nZoomLevel = 0;
+    bool m_bOwnsFileBuffer = false;   // data is held that the next open releases
+    std::array<ChannelDrawInfo, kChannelSlots> m_drawInfo {};
+    std::array<LinePen, kChannelSlots> m_pens {};
+    std::array<std::string, kChannelSlots> m_strEditScaleMax, m_strEditScaleMin;
+    std::array<std::string, 16> m_strScaleMax, m_strScaleMin;
+    std::string m_strLastModelCode;
+
+    // OLE date that RecordEntry::dElapsed of a merge counts from (the first listed file's start).
+    std::optional<double> m_elapsedBase;
+
+    // Memory the record model may take, in bytes; 0 judges by the machine's memory.
+    std::uint64_t m_nMemoryLimit = 0;
+
+    std::size_t RecordCount() const { return m_records.size(); }
+
+    // Decodes a single-precision bit pattern field by field and rounds it to two decimals
+    // (the scale limits of a merge). A pattern with all exponent bits set gives the
+    // single's own value (infinity or not-a-number), as the single-file path shows it.
+    static double FloatFromBits(std::uint32_t bits);
+};
+
+// The graph window object.
+class mdlViewProcess : public mdlViewer, public mdlDataInOut {
+public:
+    mdlViewProcess();
+    ~mdlViewProcess() override = default;
+
+    // Opens one data file (the path chosen in the open-file dialog). True when loaded; on
+    // failure m_nErrorCode tells why (Messages.h) and the state is as the code leaves it.
+    bool OpenDataFile(const std::string& path);
+
+    // Merges the listed files (m_pMultiFileList, m_nMultiFileCount) inside
+    // m_dViewStart..m_dViewEnd, in list order. Called after the multi-file dialog's Select
+    // and after the caller released the previous data (ReleaseLoadedData).
+    bool OpenMultiFiles();
+
+    // Frees the records of the previous open and resets the zoom level, as an open does
+    // before it reads (the view calls it before a merge).
+    void ReleaseLoadedData();
+
+    // WM_DESTROY: releases the record array.
+    void OnDestroy();
+
+    // The record's time stamp, "08:05:00 2011/03/07".
+    std::string GetRecordTimeText(std::size_t index) const;
+    // The record in its wide form (dElapsed filled for merged files).
+    RecordEntry GetRecordEntry(std::size_t index) const;
+
+    // Statistics over the records from min(a, b) to max(a, b), both included.
+    std::string GetRangeStartTimeText(int channel, std::size_t a, std::size_t b) const;
+    std::string GetRangeEndTimeText(int channel, std::size_t a, std::size_t b) const;
+    std::string GetRangeMaxText(int channel, std::size_t a, std::size_t b) const;
+    std::string GetRangeMinText(int channel, std::size_t a, std::size_t b) const;
+    std::string GetRangeAverageText(int channel, std::size_t a, std::size_t b) const;
+    std::string GetRangeSpanText(int channel, std::size_t a, std::size_t b) const;
+
+    // Text export to the path chosen in the save dialog (".txt" is appended). On failure
+    // the result carries the message to show.
+    ExportResult SaveAsTextFile(const std::string& chosenPath) const;
+
+    // Memory the machine can give the record model now (MemAvailable, else physical memory).
+    static std::uint64_t AvailableMemory();
+
+    void* m_pParentWnd = nullptr;
+    void* m_pPrintInfo = nullptr;
+
+protected:
+    // Reads up to n bytes of a data file at offset; returns how many were read. Every read
+    // of the loaders goes through here.
+    virtual std::size_t ReadFileBytes(int fd, std::uint8_t* buffer, std::size_t n, std::uint64_t offset);
+
+private:
+    std::uint64_t memoryLimit() const;
+    void clearHeaderAndChannels();
+    void takeHeader(const std::uint8_t* header, bool merged);
+};
+
+} // namespace vx::viewer
