@@ -49,7 +49,7 @@ struct RequestSpec {
     bool rawFrame = false;    // 601: gTxFrame is sent as it stands
 };
 
-// The spec of a mode, given the selected recorder's firmware version (its status-grid
+// What a mode asks for, given the selected recorder's firmware version (its status-grid
 // text as a number) and channel count. nullopt for a code that is not a request.
 std::optional<RequestSpec> requestSpec(int mode, double selectedFwVersion, int chCount);
 
@@ -88,7 +88,7 @@ using WriteDataBuilder = std::function<QByteArray(const RequestSpec& spec, const
 // recorder's sprdStatus row. For 601 the frame is gTxFrame unchanged. nullopt when the mode
 // is no request, the polled index is outside the meter list, gTxFrame is not a complete
 // frame, or a write's data cannot be built. Changes nothing: the engine sets gPollIdx and
-// clears gMonDataReady as the spec says.
+// clears gMonDataReady as RequestSpec says.
 std::optional<Request> buildRequest(int mode, const Globals& g, const MainGrids& grids,
                                     const WriteDataBuilder& writeData = {});
 

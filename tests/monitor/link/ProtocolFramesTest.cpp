@@ -19,7 +19,7 @@
 using namespace vx::monitor;
 using namespace vx::monitor::test;
 
-TEST(ModbusCrc, SpecVectors)
+TEST(ModbusCrc, KnownVectors)
 {
     struct Case {
         const char* body;
@@ -153,7 +153,7 @@ TEST(CommLog, RowsColoursAndRestart)
     EXPECT_EQ(log.text(1, 3), "");
 }
 
-TEST(CommBytes, SpecExamples)
+TEST(CommBytes, WorkedExamples)
 {
     EXPECT_EQ(mdlComm::IntToBytes(0x07E0), (std::array<std::uint8_t, 2> {0xE0, 0x07}));
     const std::uint8_t b1[] = {0x1F, 0x00};
@@ -264,7 +264,7 @@ TEST(Requests, ReadTable)
     }
 }
 
-TEST(Requests, SpecFrames)
+TEST(Requests, KnownFrames)
 {
     Globals g;
     MainGrids grids;
