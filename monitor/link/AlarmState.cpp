@@ -61,10 +61,7 @@ void trackAlarms(Globals& g, const Grid& mon, int row, Grid& oldAlm, const QStri
         }
     }
 
-    // One flag for the whole recorder; every element carries it so that any reader of
-    // the shared array sees the same answer.
-    for (auto& channel : g.gAlarmActive)
-        channel.fill(any);
+    g.gAlarmActive = any;
 }
 
 bool loadAlarmState(Globals& g, Grid& oldAlm, const QString& filePath)

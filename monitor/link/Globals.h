@@ -60,7 +60,7 @@ struct Globals {
     std::array<std::array<bool, kAlarmsPerChannel>, kMaxChannels> gAlarmNow {};
     std::array<std::array<bool, kAlarmsPerChannel>, kMaxChannels> gAlarmLogged {};
     std::array<std::array<float, kAlarmsPerChannel>, kMaxChannels> gAlarmValue {};
-    std::array<std::array<bool, kAlarmsPerChannel>, kMaxChannels> gAlarmActive {};
+    bool gAlarmActive = false; // some alarm of the selected recorder is on
 
     // Trend views.
     std::int32_t gTrendIdx = 0;

@@ -65,8 +65,7 @@ TEST_P(AlarmBits, DecodeIntoPresentStates)
     EXPECT_EQ(rig.onCount(), int(c.on.size()));
     for (auto [ch, a] : c.on)
         EXPECT_TRUE(rig.g.gAlarmNow[std::size_t(ch)][std::size_t(a)]) << ch << "/" << a;
-    EXPECT_EQ(rig.g.gAlarmActive[0][0], !c.on.empty());
-    EXPECT_EQ(rig.g.gAlarmActive[11][3], !c.on.empty());
+    EXPECT_EQ(rig.g.gAlarmActive, !c.on.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(AlarmState, AlarmBits,

@@ -539,7 +539,7 @@ TEST(RecorderLink, AlarmChangeInTheCycleWritesTheAlarmFileAndSelectionReadsItBac
     ASSERT_TRUE(rig.runUntil([&] { return rig.g.gAlarmNow[0][1]; }));
     EXPECT_TRUE(rig.g.gAlarmLogged[0][1]);
     EXPECT_FLOAT_EQ(rig.g.gAlarmValue[0][1], 23.5f);
-    EXPECT_TRUE(rig.g.gAlarmActive[0][0]);
+    EXPECT_TRUE(rig.g.gAlarmActive);
     EXPECT_TRUE(QFile::exists(file1));
     EXPECT_EQ(rig.grids.sprdOldALM.text(1, 2), "1");
     EXPECT_EQ(rig.grids.sprdOldALM.text(2, 2), "23.5");
