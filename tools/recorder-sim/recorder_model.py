@@ -128,7 +128,10 @@ class Recorder:
             w[base + 3], w[base + 4] = u32_registers(60 * (d + 1))
         self._put_text(40075, b"VX%03d" % self.address, 3)
 
-        for k in range(1, self.channels + 1):
+        # The parameter map holds twelve channel blocks whatever the channel count, and the
+        # display-data read asks every recorder for the selected recorder's channel count,
+        # so a smaller recorder on a mixed line must answer for channels it does not have.
+        for k in range(1, 13):
             self._fill_channel(k, hangul_name and k == 1)
 
         self._serve(MAREA_FIRST, MAREA_FIRST + MAREA_SIZE * self.channels - 1)

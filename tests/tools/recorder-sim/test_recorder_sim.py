@@ -209,9 +209,9 @@ class RecorderSimTest(unittest.TestCase):
         self.assertEqual((dmax, dmin), (100.0, 0.0))
         self.assertEqual(len(self.read(12, 40401, 35)), 35)
 
-    def test_channel_above_the_count_is_refused(self):
-        reply = self.line.exchange(read_request(1, 40701, 93), 5)  # 6-channel recorder
-        self.assertEqual(reply, with_crc(bytes([1, 0x83, 0x02])))
+    def test_every_recorder_holds_twelve_channel_blocks(self):
+        words = self.read(1, 40701, 93)  # channel 7 of a 6-channel recorder
+        self.assertEqual(struct.pack(">5H", *words[0:5]).rstrip(b"\0"), b"CH07")
 
     def test_formula_registers(self):
         self.assertEqual(len(self.read(1, 47001, 78)), 78)
