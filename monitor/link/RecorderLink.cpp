@@ -5,7 +5,6 @@
 #include "monitor/link/DecodeReply.h"
 #include "monitor/link/Globals.h"
 #include "monitor/link/MainGrids.h"
-#include "monitor/link/ModbusRtu.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/text/NumberText.h"
 
@@ -192,8 +191,7 @@ void RecorderLink::onTransmitTick()
     if (!req->spec.rawFrame)
         mdlComm::CommLog(QStringLiteral("SEND"), mTxBuf, mGrids.sprdComm);
     mExpectedLen = req->spec.replyLength;
-    mTxFunction = mTxBuf.size() > 1 ? std::uint8_t(mTxBuf[1]) : req->spec.function;
-    mTxAddress = mTxBuf.isEmpty() ? req->address : std::uint8_t(mTxBuf[0]);
+    mExpect = ReplyExpectation::fromRequest(mTxBuf);
 
     mPort.setReceiveThreshold(mExpectedLen);
     mTmrRxTimeout.start(mIv.timeoutMs);
@@ -204,17 +202,6 @@ void RecorderLink::onTransmitTick()
 
 // ---------------------------------------------------------------------------------------
 // Receive event
-
-bool RecorderLink::replyMatchesRequest(const QByteArray& reply) const
-{
-    if (reply.size() != mExpectedLen || reply.size() < 5)
-        return false;
-    if (std::uint8_t(reply[0]) != mTxAddress || std::uint8_t(reply[1]) != mTxFunction)
-        return false;
-    if (mTxFunction == 3)
-        return std::uint8_t(reply[2]) == reply.size() - 5;
-    return true;
-}
 
 void RecorderLink::onReceive()
 {
@@ -228,13 +215,16 @@ void RecorderLink::onReceive()
     mTmrBallRecv.start(mIv.lampMs);
     mTmrRxTimeout.stop();
 
-    const QByteArray reply = mPort.readAll();
-    mdlComm::CommLog(QStringLiteral("RECV"), reply, mGrids.sprdComm);
+    const QByteArray received = mPort.readAll();
+    mdlComm::CommLog(QStringLiteral("RECV"), received, mGrids.sprdComm);
 
-    // A frame that passes its CRC but is not the answer to this request (an exception
-    // reply, another recorder, another length) is handled like a damaged one, so the
-    // request is repeated instead of the link stopping.
-    if (!mdlModbusRTU::CheckCRC(reply) || !replyMatchesRequest(reply)) {
+    // Only the answer to this request is data. A frame that passes its CRC but is not
+    // that answer (an exception reply, another recorder, another shape or echo) is
+    // handled like a damaged one, and so are bytes that hold no whole frame although the
+    // reply's length has arrived: the request is repeated instead of the link stopping.
+    const ReplyResult parsed = mExpect ? parseReply(received, *mExpect) : ReplyResult {};
+    const QByteArray reply = replyFrame(received, parsed);
+    if (parsed.status != ReplyStatus::Frame) {
         if (failure())
             rearm();
         emit exchangeDone();
@@ -246,7 +236,7 @@ void RecorderLink::onReceive()
 
     const int code = mG.gCommMode;
     try {
-        if (mTxFunction == 3) {
+        if (mExpect->function == 3) {
             DecodeReply(code, reply, mGrids, mG);
             const int row = mG.gPollIdx + 1;
             mGrids.sprdStatus.setText(row, StatusCol::Sts, QStringLiteral("OK"));

@@ -15,9 +15,11 @@
 #include <QString>
 #include <QTimer>
 
+#include "monitor/link/ReplyParser.h"
 #include "monitor/link/Requests.h"
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace vx
@@ -163,7 +165,6 @@ private:
     void addCounter(int col);
     void chCountFromModel(const QString& modelText);
     int uploadChannelEnd(double fw) const;
-    bool replyMatchesRequest(const QByteArray& reply) const;
 
     SerialPort& mPort;
     MainGrids& mGrids;
@@ -182,8 +183,7 @@ private:
 
     QByteArray mTxBuf; // the request in flight
     int mExpectedLen = 0; // receive threshold of the request in flight
-    int mTxFunction = 0; // its function code
-    int mTxAddress = -1; // its slave address
+    std::optional<ReplyExpectation> mExpect; // what answers the request in flight
     int mRetryCount = 0; // consecutive failures of the link
     bool mScanning = false; // between Port Open and the end of the meter scan
 };

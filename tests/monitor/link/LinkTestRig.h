@@ -51,7 +51,7 @@ struct Sink : ProgressSink {
     void startRefresh() override { ++refresh; }
 };
 
-enum class Fault { Silent, BadCrc, Exception, WrongAddress, LongReply };
+enum class Fault { Silent, BadCrc, Exception, WrongAddress, LongReply, WrongEcho };
 
 // One simulated recorder: model code, firmware and any register it is given.
 struct SimRecorder {
@@ -165,7 +165,9 @@ struct Rig {
         } else if (fn == 16) {
             for (int i = 0; i < count; ++i)
                 r.regs[first + i] = quint16(std::uint8_t(req[7 + 2 * i]) << 8 | std::uint8_t(req[8 + 2 * i]));
-            reply = FakeReply::writeAck(quint8(addr), quint16(first), quint16(count));
+            // A wrong echo names the register after the one written.
+            reply = FakeReply::writeAck(quint8(addr), quint16(first + (fault == Fault::WrongEcho ? 1 : 0)),
+                                        quint16(count));
         } else {
             return std::nullopt;
         }

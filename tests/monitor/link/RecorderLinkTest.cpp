@@ -397,6 +397,25 @@ TEST(RecorderLink, ClockWriteIsFollowedByAParameterRead)
     EXPECT_EQ(rig.recorders[1].regs[40018], 1);
 }
 
+TEST(RecorderLink, WriteReplyEchoingAnotherRegisterIsAFailure)
+{
+    Rig rig;
+    toCycle(rig, 4, 2, 11);
+    rig.g.gParamReadDone = false;
+    QByteArray data(26, '\0');
+    rig.g.gTxFrame = buildWriteFrame(1, 40018, data);
+    rig.recorders[1].faults = { Fault::WrongEcho };
+    const std::size_t from = rig.sent.size();
+    rig.g.gCommModeReq = 601;
+    ASSERT_TRUE(rig.runUntil([&] { return rig.g.gParamReadDone; }));
+    const auto got = rig.sentFrom(from);
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(got[0], (Sent { 601, 1 }));
+    EXPECT_EQ(got[1], (Sent { 601, 1 }));
+    EXPECT_EQ(got[2], (Sent { 100, 1 }));
+    EXPECT_EQ(rig.counter(1, CommStateCol::CrcError), 1);
+}
+
 TEST(RecorderLink, ClickOnAnOkRowSelectsThatRecorder)
 {
     Rig rig;
