@@ -1,4 +1,5 @@
 #include "datafile/DataFile.h"
+#include "datafile/OleDate.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,14 +10,6 @@ namespace vx::datafile {
 namespace {
 
 constexpr std::size_t kChannelsOffset = 32;
-
-constexpr bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-constexpr int daysInMonth(int year, int month)
-{
-    constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
-}
 
 template <std::size_t N>
 void copyOut(const std::array<char, N>& field, std::uint8_t* out)
@@ -78,23 +71,10 @@ PackedTime PackedTime::pack(const DateTime& t)
     return PackedTime {w};
 }
 
-DateTime PackedTime::fields() const
-{
-    DateTime t;
-    t.second = static_cast<int>(word & 0x3F);
-    t.minute = static_cast<int>(word >> 6 & 0x3F);
-    t.hour = static_cast<int>(word >> 12 & 0x1F);
-    t.day = static_cast<int>(word >> 17 & 0x1F);
-    t.month = static_cast<int>(word >> 22 & 0x0F);
-    t.year = 2000 + static_cast<int>(word >> 26 & 0x1F);
-    return t;
-}
-
 std::optional<DateTime> PackedTime::toDateTime() const
 {
     const DateTime t = fields();
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysInMonth(t.year, t.month) || t.hour > 23
-        || t.minute > 59 || t.second > 59)
+    if (!isCalendarTime(t))
         return std::nullopt;
     return t;
 }
@@ -107,22 +87,11 @@ void PackedTime::store(std::uint8_t* out4) const
     out4[3] = static_cast<std::uint8_t>(word);
 }
 
-PackedTime PackedTime::load(const std::uint8_t* in4)
-{
-    return PackedTime {static_cast<std::uint32_t>(in4[0]) << 24 | static_cast<std::uint32_t>(in4[1]) << 16
-                       | static_cast<std::uint32_t>(in4[2]) << 8 | static_cast<std::uint32_t>(in4[3])};
-}
-
 // ---- floats ---------------------------------------------------------------------------
 
 void storeFloatBE(float value, std::uint8_t* out4)
 {
     PackedTime {std::bit_cast<std::uint32_t>(value)}.store(out4);
-}
-
-float loadFloatBE(const std::uint8_t* in4)
-{
-    return std::bit_cast<float>(PackedTime::load(in4).word);
 }
 
 // ---- ChannelBlock / header ------------------------------------------------------------

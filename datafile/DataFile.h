@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -112,6 +113,31 @@ DataRecord decodeRecord(std::span<const std::uint8_t, kRecordSize> in);
 // Big-endian single precision, as in records and channel blocks.
 void storeFloatBE(float value, std::uint8_t* out4);
 float loadFloatBE(const std::uint8_t* in4);
+
+// Decoding is inline: the viewer runs it over tens of millions of records.
+inline DateTime PackedTime::fields() const
+{
+    DateTime t;
+    t.second = static_cast<int>(word & 0x3F);
+    t.minute = static_cast<int>(word >> 6 & 0x3F);
+    t.hour = static_cast<int>(word >> 12 & 0x1F);
+    t.day = static_cast<int>(word >> 17 & 0x1F);
+    t.month = static_cast<int>(word >> 22 & 0x0F);
+    t.year = 2000 + static_cast<int>(word >> 26 & 0x1F);
+    return t;
+}
+
+inline PackedTime PackedTime::load(const std::uint8_t* in4)
+{
+    // Compilers turn this into one load and a byte swap.
+    return PackedTime {static_cast<std::uint32_t>(in4[0]) << 24 | static_cast<std::uint32_t>(in4[1]) << 16
+                       | static_cast<std::uint32_t>(in4[2]) << 8 | static_cast<std::uint32_t>(in4[3])};
+}
+
+inline float loadFloatBE(const std::uint8_t* in4)
+{
+    return std::bit_cast<float>(PackedTime::load(in4).word);
+}
 
 // Whole records in a file of the given size (0 when it has no complete header).
 std::uint64_t recordCount(std::uint64_t fileSize);

@@ -24,8 +24,7 @@ FileInfo readFileInfo(const QString& path)
     info.opened = true;
     info.size = file.size();
     info.wholeRecords = info.size % static_cast<std::int64_t>(kRecordSize) == 0;
-    info.recordCount = info.size < static_cast<std::int64_t>(kHeaderSize)
-        ? 0 : (info.size - static_cast<std::int64_t>(kHeaderSize)) / static_cast<std::int64_t>(kRecordSize);
+    info.recordCount = static_cast<std::int64_t>(datafile::recordCount(static_cast<std::uint64_t>(info.size)));
     if (!info.wholeRecords || info.size <= static_cast<std::int64_t>(kHeaderSize))
         return info;
     auto readAt = [&file](std::int64_t offset, std::array<std::uint8_t, 4>& out) {

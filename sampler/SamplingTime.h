@@ -4,6 +4,8 @@
 // time counts as 0, the origin itself.
 #pragma once
 
+#include "datafile/DataFile.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -11,14 +13,8 @@ namespace vx::sampler {
 
 using Seconds = std::int64_t;
 
-struct TimeFields {
-    int year = 1899;
-    int month = 12;
-    int day = 30;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-};
+// Calendar fields, as a record time stores them.
+using TimeFields = datafile::DateTime;
 
 // Fields of the four stored bytes of a record time, as stored (no validation).
 TimeFields packedTimeFields(const std::uint8_t* bytes4);

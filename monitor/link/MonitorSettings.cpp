@@ -1,11 +1,10 @@
 #include "monitor/link/MonitorSettings.h"
 
 #include "platform/text/ByteText.h"
+#include "platform/text/LineFile.h"
 #include "platform/text/NumberText.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace vx::monitor {
 
@@ -50,43 +49,21 @@ bool ensureCfgFolder(const QString& programFolder)
 
 std::optional<QStringList> readTextLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray all = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const auto raw = readLineFile(path);
+    if (!raw)
         return std::nullopt;
     QStringList lines;
-    qsizetype start = 0;
-    while (start < all.size()) {
-        qsizetype end = all.indexOf('\n', start);
-        const bool terminated = end >= 0;
-        if (!terminated)
-            end = all.size();
-        QByteArray line = all.mid(start, end - start);
-        if (terminated && line.endsWith('\r'))
-            line.chop(1);
+    for (const QByteArray& line : *raw)
         lines.push_back(decodeLine(line));
-        start = end + 1;
-    }
     return lines;
 }
 
 bool writeTextLines(const QString& path, const QStringList& lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += encodeLine(line);
-        bytes += "\r\n";
-    }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QList<QByteArray> bytes;
+    for (const QString& line : lines)
+        bytes.push_back(encodeLine(line));
+    return writeLineFile(path, bytes);
 }
 
 // ---- Port settings ---------------------------------------------------------------------------

@@ -1,11 +1,10 @@
 #include "monitor/recording/SaveSettings.h"
 
 #include "platform/text/ByteText.h"
+#include "platform/text/LineFile.h"
 #include "platform/text/NumberText.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace vx::monitor {
@@ -41,27 +40,12 @@ SaveSettings defaultSaveSettings(const QString& programFolder)
 
 std::optional<QStringList> readSaveDataLines(const QString& programFolder)
 {
-    QFile file(saveDataPath(programFolder));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray all = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const auto raw = readLineFile(saveDataPath(programFolder));
+    if (!raw || raw->size() < kSaveDataLines)
         return std::nullopt;
     QStringList lines;
-    qsizetype start = 0;
-    while (start < all.size() && lines.size() < kSaveDataLines) {
-        qsizetype end = all.indexOf('\n', start);
-        const bool terminated = end >= 0;
-        if (!terminated)
-            end = all.size();
-        QByteArray line = all.mid(start, end - start);
-        if (terminated && line.endsWith('\r'))
-            line.chop(1);
-        lines.push_back(decodeLine(line));
-        start = end + 1;
-    }
-    if (lines.size() < kSaveDataLines)
-        return std::nullopt;
+    for (qsizetype n = 0; n < kSaveDataLines; ++n)
+        lines.push_back(decodeLine(raw->at(n)));
     return lines;
 }
 
@@ -88,19 +72,10 @@ void LoadSaveCfg(Globals& g, const QString& programFolder)
 
 bool WriteSaveCfg(const QString& programFolder, const QStringList& lines)
 {
-    QSaveFile file(saveDataPath(programFolder));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += line.toUtf8();
-        bytes += "\r\n";
-    }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QList<QByteArray> bytes;
+    for (const QString& line : lines)
+        bytes.push_back(line.toUtf8());
+    return writeLineFile(saveDataPath(programFolder), bytes);
 }
 
 void setSaveGlobals(Globals& g, const SaveSettings& s)

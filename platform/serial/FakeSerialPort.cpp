@@ -133,18 +133,8 @@ FakeSerialPort::~FakeSerialPort() = default;
 
 bool FakeSerialPort::open()
 {
-    if (m_open) {
-        setError(kSerialPortAlreadyOpen);
+    if (!readyToOpen())
         return false;
-    }
-    if (!portNameValid()) {
-        setError(kSerialInvalidPortNumber);
-        return false;
-    }
-    if (!settingsValid()) {
-        setError(kSerialBadSettings);
-        return false;
-    }
     if (m_failOpen != 0) {
         setError(m_failOpen);
         m_failOpen = 0;

@@ -78,18 +78,8 @@ bool QtSerialPort::isOpen() const
 
 bool QtSerialPort::open()
 {
-    if (isOpen()) {
-        setError(kSerialPortAlreadyOpen);
+    if (!readyToOpen())
         return false;
-    }
-    if (!portNameValid()) {
-        setError(kSerialInvalidPortNumber);
-        return false;
-    }
-    if (!settingsValid()) {
-        setError(kSerialBadSettings);
-        return false;
-    }
     const QString path = devicePath();
     struct stat st {};
     if (::stat(path.toLocal8Bit().constData(), &st) != 0 || !S_ISCHR(st.st_mode)) {

@@ -131,6 +131,23 @@ bool SerialPort::setSettings(const QString& settings)
     return true;
 }
 
+bool SerialPort::readyToOpen()
+{
+    if (isOpen()) {
+        setError(kSerialPortAlreadyOpen);
+        return false;
+    }
+    if (!portNameValid()) {
+        setError(kSerialInvalidPortNumber);
+        return false;
+    }
+    if (!settingsValid()) {
+        setError(kSerialBadSettings);
+        return false;
+    }
+    return true;
+}
+
 void SerialPort::setReceiveThreshold(int bytes)
 {
     m_threshold = bytes < 0 ? 0 : bytes;

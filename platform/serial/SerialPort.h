@@ -127,6 +127,9 @@ protected:
     virtual void notifyWhenWritten() = 0;
 
     void setError(int number) { m_error = number; }
+    // The checks every open() makes before it touches a device: open already, no device
+    // named, settings that cannot be applied. Sets the error and returns false when one fails.
+    bool readyToOpen();
     // Called by open()/close() to keep the settings valid flag in view.
     bool settingsValid() const { return m_settingsValid; }
     bool portNameValid() const { return !m_devicePath.isEmpty(); }

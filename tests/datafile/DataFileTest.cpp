@@ -1,4 +1,5 @@
 #include "datafile/DataFile.h"
+#include "datafile/OleDate.h"
 
 #include <gtest/gtest.h>
 
@@ -355,3 +356,37 @@ TEST(Fixture, EncoderWritesTheHandMadeBytes)
 }
 
 } // namespace
+
+TEST(OleDate, DayNumbersOfKnownDates)
+{
+    const struct {
+        DateTime date;
+        std::int64_t day;
+    } cases[] = {
+        {{1899, 12, 30, 0, 0, 0}, 0},      {{1899, 12, 29, 0, 0, 0}, -1},
+        {{1900, 1, 1, 0, 0, 0}, 2},        {{2000, 1, 1, 0, 0, 0}, 36526},
+        {{2000, 3, 1, 0, 0, 0}, 36586},    {{9999, 12, 31, 0, 0, 0}, 2958465},
+        {{100, 1, 1, 0, 0, 0}, -657434},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(oleDayNumber(c.date.year, c.date.month, c.date.day), c.day) << c.day;
+        EXPECT_EQ(oleDayDate(c.day), c.date) << c.day;
+    }
+}
+
+TEST(OleDate, CalendarTimes)
+{
+    EXPECT_TRUE(isCalendarTime(2024, 2, 29, 23, 59, 59));
+    EXPECT_TRUE(isCalendarTime(2000, 2, 29, 0, 0, 0));
+    EXPECT_TRUE(isCalendarTime(100, 1, 1, 0, 0, 0));
+    EXPECT_TRUE(isCalendarTime(9999, 12, 31, 0, 0, 0));
+    EXPECT_FALSE(isCalendarTime(2023, 2, 29, 0, 0, 0));
+    EXPECT_FALSE(isCalendarTime(1900, 2, 29, 0, 0, 0));
+    EXPECT_FALSE(isCalendarTime(99, 12, 31, 0, 0, 0));
+    EXPECT_FALSE(isCalendarTime(10000, 1, 1, 0, 0, 0));
+    EXPECT_FALSE(isCalendarTime(2010, 0, 1, 0, 0, 0));
+    EXPECT_FALSE(isCalendarTime(2010, 4, 31, 0, 0, 0));
+    EXPECT_FALSE(isCalendarTime(2010, 1, 1, 24, 0, 0));
+    EXPECT_FALSE(isCalendarTime(2010, 1, 1, 0, -1, 0));
+    EXPECT_FALSE(isCalendarTime(2010, 1, 1, 0, 0, 60));
+}

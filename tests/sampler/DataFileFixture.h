@@ -3,6 +3,8 @@
 // are the packed time, most significant byte first.
 #pragma once
 
+#include "tests/support/TestFiles.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -60,17 +62,8 @@ inline Time plusSeconds(Time t, int seconds)
     return t;
 }
 
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using vx::test::readFile;
+using vx::test::writeFile;
 
 // A data file from a list of times; records[i] gets serial i.
 struct File {

@@ -1,6 +1,7 @@
 #include "viewer/engine/RecordModel.h"
 
 #include "datafile/DataFile.h"
+#include "datafile/OleDate.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,46 +11,7 @@ namespace vx::viewer {
 
 namespace {
 
-// Days from 1970-01-01 of a proleptic Gregorian date.
-constexpr std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-struct Civil {
-    std::int64_t y;
-    unsigned m, d;
-};
-
-constexpr Civil civilFromDays(std::int64_t z)
-{
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    return Civil { y + (m <= 2), m, d };
-}
-
-constexpr std::int64_t kOleEpochDays = daysFromCivil(1899, 12, 30);
-constexpr std::int64_t kOleLastDay = daysFromCivil(9999, 12, 31) - kOleEpochDays;
-
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int daysInMonth(int y, int m)
-{
-    static constexpr int kDays[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
-    return m == 2 && isLeap(y) ? 29 : kDays[m - 1];
-}
+constexpr std::int64_t kOleLastDay = datafile::oleDayNumber(9999, 12, 31);
 
 inline void put2(char* out, int v)
 {
@@ -86,10 +48,9 @@ std::string fourDigits(int v)
 
 std::optional<double> oleDateFromFields(int year, int month, int day, int hour, int minute, int second)
 {
-    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)
-        || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+    if (!datafile::isCalendarTime(year, month, day, hour, minute, second))
         return std::nullopt;
-    const std::int64_t days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kOleEpochDays;
+    const std::int64_t days = datafile::oleDayNumber(year, month, day);
     const int seconds = (hour * 60 + minute) * 60 + second;
     if (days >= 0)
         return static_cast<double>(days) + seconds / 86400.0;
@@ -118,10 +79,10 @@ TimeFields fieldsFromOleDate(double date)
     const int secs = static_cast<int>(total % 86400);
     if (days > kOleLastDay)
         return f;
-    const Civil c = civilFromDays(days + kOleEpochDays);
-    f.year = static_cast<int>(c.y);
-    f.month = static_cast<int>(c.m);
-    f.day = static_cast<int>(c.d);
+    const datafile::DateTime calendar = datafile::oleDayDate(days);
+    f.year = calendar.year;
+    f.month = calendar.month;
+    f.day = calendar.day;
     f.hour = secs / 3600;
     f.minute = secs / 60 % 60;
     f.second = secs % 60;

@@ -7,6 +7,8 @@
 // wider form would hold.
 #pragma once
 
+#include "datafile/DataFile.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -45,16 +47,13 @@ struct RecordEntry {
     double dElapsed = 0;
 };
 
-// Fields of a packed record time as stored (bit 31 ignored, nothing validated).
-struct TimeFields {
-    int year = 2000, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-};
+// Calendar fields, as a record time stores them.
+using TimeFields = datafile::DateTime;
 
+// Fields of a packed record time as stored (bit 31 ignored, nothing validated).
 inline TimeFields timeFieldsOf(std::uint32_t word)
 {
-    return TimeFields { static_cast<int>((word >> 26) & 31) + 2000, static_cast<int>((word >> 22) & 15),
-                        static_cast<int>((word >> 17) & 31),        static_cast<int>((word >> 12) & 31),
-                        static_cast<int>((word >> 6) & 63),         static_cast<int>(word & 63) };
+    return datafile::PackedTime { word }.fields();
 }
 
 // OLE date (days since 1899-12-30 00:00) of calendar fields; nullopt for a combination

@@ -75,15 +75,6 @@ std::size_t readAt(int fd, std::uint8_t* buf, std::size_t n, std::uint64_t offse
     return got;
 }
 
-inline std::uint32_t loadBE32(const std::uint8_t* p)
-{
-    std::uint32_t w;
-    std::memcpy(&w, p, 4);
-    if constexpr (std::endian::native == std::endian::little)
-        w = __builtin_bswap32(w);
-    return w;
-}
-
 // Record decoding shared by the single-file load and the merge. The calendar part of the
 // time is the same for long runs of records, so the day number is kept between records.
 class RecordDecoder {
@@ -110,7 +101,7 @@ public:
     void values(const std::uint8_t* record, float* out)
     {
         for (int c = 0; c < kChannelSlots; ++c) {
-            const float f = std::bit_cast<float>(loadBE32(record + 4 + 4 * c));
+            const float f = datafile::loadFloatBE(record + 4 + 4 * c);
             out[c] = f;
             const double v = f;
             if (v < minValue)
@@ -273,8 +264,8 @@ void mdlViewProcess::takeHeader(const std::uint8_t* header, bool merged)
             copyText(ch.szName, sizeof ch.szName, reinterpret_cast<const char*>(b + 16), 10);
         ch.szDecimalPoint[0] = static_cast<char>(b[26]);
         std::memcpy(ch.szReserved3, b + 27, 13);
-        const std::uint32_t maxBits = loadBE32(b + 8);
-        const std::uint32_t minBits = loadBE32(b + 12);
+        const std::uint32_t maxBits = datafile::PackedTime::load(b + 8).word;
+        const std::uint32_t minBits = datafile::PackedTime::load(b + 12).word;
         if (merged) {
             m_strScaleMax[i] = fixed2Text(FloatFromBits(maxBits));
             m_strScaleMin[i] = fixed2Text(FloatFromBits(minBits));
@@ -341,7 +332,7 @@ bool mdlViewProcess::OpenDataFile(const std::string& path)
     if (*size % kRecordSize != 0)
         return fail(kOpenAbnormal);
 
-    const std::uint64_t n = (*size - kHeaderSize) / kRecordSize;
+    const std::uint64_t n = datafile::recordCount(*size);
     const std::size_t chunkRecords = static_cast<std::size_t>(std::min<std::uint64_t>(n, kChunkRecords));
     const std::uint64_t need = n * RecordStore::kBytesPerRecord + chunkRecords * kRecordSize;
     if (n > SIZE_MAX / RecordStore::kBytesPerRecord || need > memoryLimit()
@@ -362,7 +353,7 @@ bool mdlViewProcess::OpenDataFile(const std::string& path)
         }
         for (std::size_t r = 0; r < want; ++r) {
             const std::uint8_t* rec = chunk.get() + r * kRecordSize;
-            const std::uint32_t w = loadBE32(rec);
+            const std::uint32_t w = datafile::PackedTime::load(rec).word;
             const double t = decoder.time(w);
             decoder.values(rec, values);
             m_records.append(w, t, values);
@@ -441,7 +432,7 @@ bool mdlViewProcess::OpenMultiFiles()
             size = *s;
         }
         // The listed count may be stale: the file may have grown or shrunk since it was listed.
-        const std::uint64_t inFile = size > kHeaderSize ? (size - kHeaderSize) / kRecordSize : 0;
+        const std::uint64_t inFile = datafile::recordCount(size);
         const std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max<std::int64_t>(entry.nRecordCount, 0)), inFile);
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         for (std::uint64_t k = 0; k < n && m_records.size() < m_records.capacity();) {
@@ -449,7 +440,7 @@ bool mdlViewProcess::OpenMultiFiles()
             const std::size_t got = ReadFileBytes(fd, chunk.get(), want * kRecordSize, datafile::recordOffset(k)) / kRecordSize;
             for (std::size_t r = 0; r < got && m_records.size() < m_records.capacity(); ++r) {
                 const std::uint8_t* rec = chunk.get() + r * kRecordSize;
-                const std::uint32_t w = loadBE32(rec);
+                const std::uint32_t w = datafile::PackedTime::load(rec).word;
                 const double t = decoder.time(w);
                 if (t >= from && t <= to) {
                     decoder.values(rec, values);

@@ -12,6 +12,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/serial/FakeSerialPort.h"
 #include "platform/serial/QtSerialPort.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -39,22 +40,10 @@ QT_END_NAMESPACE
 
 using namespace vx::monitor;
 using vx::controls::MessageRequest;
+using vx::test::readFile;
+using vx::test::writeFile;
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -191,11 +180,11 @@ TEST_F(MainWindowTest, StartsWithDefaultsAndOneMeterWithoutSettingsFiles)
 
 TEST_F(MainWindowTest, ReadsTheSettingsFiles)
 {
-    writeBytes(folder() + "/Comm.CFG", "COM3\r\n9600\r\nE\r\n7\r\n2\r\nModbus RTU\r\nON\r\n");
+    ASSERT_TRUE(writeFile(folder() + "/Comm.CFG", "COM3\r\n9600\r\nE\r\n7\r\n2\r\nModbus RTU\r\nON\r\n"));
     QByteArray meters;
     for (int n = 1; n <= 40; ++n)
         meters += (n == 2 || n == 5) ? "O\tdesc\r\n" : "X\t\r\n";
-    writeBytes(folder() + "/CFG/SetEnv.INI", meters);
+    ASSERT_TRUE(writeFile(folder() + "/CFG/SetEnv.INI", meters));
 
     frmVX_Main w(setup());
     EXPECT_EQ(statusPanels(w), QStringList({"COM3", "9600,E,7,2", "CLOSE", "", "Modbus RTU"}));
@@ -211,7 +200,7 @@ TEST_F(MainWindowTest, ReadsTheSettingsFiles)
 
 TEST_F(MainWindowTest, SixLineCommCfgGivesEveryDefault)
 {
-    writeBytes(folder() + "/Comm.CFG", "COM3\r\n9600\r\nE\r\n7\r\n2\r\nModbus RTU\r\n");
+    ASSERT_TRUE(writeFile(folder() + "/Comm.CFG", "COM3\r\n9600\r\nE\r\n7\r\n2\r\nModbus RTU\r\n"));
     frmVX_Main w(setup());
     EXPECT_EQ(statusPanels(w), QStringList({"COM1", "38400,N,8,1", "CLOSE", "", "Modbus RTU"}));
     EXPECT_EQ(g.gRTS, "OFF");
@@ -237,7 +226,7 @@ TEST_F(MainWindowTest, PortDialogOkWritesTheFileAndTheStatusBar)
     dialog.btnOK->click();
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(readBytes(folder() + "/Comm.CFG"), QByteArray("COM20\r\n4800\r\nE\r\n7\r\n2\r\nModbus RTU\r\nON\r\n"));
+    EXPECT_EQ(readFile(folder() + "/Comm.CFG"), QByteArray("COM20\r\n4800\r\nE\r\n7\r\n2\r\nModbus RTU\r\nON\r\n"));
     EXPECT_EQ(statusPanels(w), QStringList({"COM20", "4800,E,7,2", "CLOSE", "", "Modbus RTU"}));
     EXPECT_EQ(g.gPortName, "COM20");
     EXPECT_EQ(g.gRTS, "ON");
@@ -284,7 +273,7 @@ TEST_F(MainWindowTest, PortTestReportsInvalidAndBusyPorts)
 
 TEST_F(MainWindowTest, MeterDialogOkWrites99LinesAndRebuildsTheRows)
 {
-    writeBytes(folder() + "/CFG/SetEnv.INI", "X\tfirst\r\nO\r\n");
+    ASSERT_TRUE(writeFile(folder() + "/CFG/SetEnv.INI", "X\tfirst\r\nO\r\n"));
     frmVX_Main w(setup());
     frmVX_SetMC dialog(w);
     EXPECT_EQ(dialog.windowTitle(), "Using Device Setup");
@@ -310,7 +299,7 @@ TEST_F(MainWindowTest, MeterDialogOkWrites99LinesAndRebuildsTheRows)
                   : n == 3 ? QByteArray("O\tkiln\r\n")
                   : n == 7 ? QByteArray("O\t\r\n")
                            : QByteArray("X\t\r\n");
-    EXPECT_EQ(readBytes(folder() + "/CFG/SetEnv.INI"), expected);
+    EXPECT_EQ(readFile(folder() + "/CFG/SetEnv.INI"), expected);
     EXPECT_EQ(g.gMeterNo, (std::vector<std::int32_t> {3, 7}));
     EXPECT_EQ(w.grids().sprdStatus.rowCount(), 2);
     EXPECT_EQ(w.grids().sprdStatus.text(1, 1), "3");
@@ -336,7 +325,7 @@ TEST_F(MainWindowTest, MeterDialogRefusesAnEmptyList)
 
 TEST_F(MainWindowTest, MeterListOkKeepsTheSelectedRecorderInStep)
 {
-    writeBytes(folder() + "/CFG/SetEnv.INI", "X\t\r\nO\t\r\nX\t\r\nX\t\r\nO\t\r\n");
+    ASSERT_TRUE(writeFile(folder() + "/CFG/SetEnv.INI", "X\t\r\nO\t\r\nX\t\r\nX\t\r\nO\t\r\n"));
     frmVX_Main w(setup());
     g.gCurMeterNo = 5;
     g.gCurMeter = 1;
@@ -390,7 +379,7 @@ TEST_F(MainWindowTest, PortOpenAndClose)
 
 TEST_F(MainWindowTest, PortOpenWithBadSettingsOpensNothing)
 {
-    writeBytes(folder() + "/Comm.CFG", "COM2\r\n38400\r\nQ\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n");
+    ASSERT_TRUE(writeFile(folder() + "/Comm.CFG", "COM2\r\n38400\r\nQ\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n"));
     frmVX_Main w(setup());
     w.mOnlinePortOpen_Click();
     EXPECT_EQ(fakes[0]->openCount(), 0);
@@ -404,7 +393,7 @@ TEST_F(MainWindowTest, PortOpenOnAMissingDeviceChangesNothing)
     realPorts = true;
     for (const char* name : {"COM99", "/dev/vx-no-such-tty", "COM0", "XY"}) {
         SCOPED_TRACE(name);
-        writeBytes(folder() + "/Comm.CFG", QByteArray(name) + "\r\n38400\r\nN\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n");
+        ASSERT_TRUE(writeFile(folder() + "/Comm.CFG", QByteArray(name) + "\r\n38400\r\nN\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n"));
         frmVX_Main w(setup());
         w.grids().sprdStatus.setText(1, 2, "OK");
         w.grids().sprdComm.setRowCount(3);
@@ -444,7 +433,7 @@ TEST_F(MainWindowTest, PortOpensOnAPseudoTerminal)
     // A pseudo-terminal takes no parity setting, so the line is set up without parity.
 
     realPorts = true;
-    writeBytes(folder() + "/Comm.CFG", device.toUtf8() + "\r\n19200\r\nN\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n");
+    ASSERT_TRUE(writeFile(folder() + "/Comm.CFG", device.toUtf8() + "\r\n19200\r\nN\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n"));
     {
         frmVX_Main w(setup());
         w.mOnlinePortOpen_Click();
@@ -752,7 +741,7 @@ std::optional<vx::FakeReply> answerAsRecorder(const QByteArray& request, int add
 
 TEST_F(MainWindowTest, ScanThatFindsARecorderGoesOnline)
 {
-    writeBytes(folder() + "/CFG/SetEnv.INI", "X\t\r\nO\t\r\nO\t\r\n");
+    ASSERT_TRUE(writeFile(folder() + "/CFG/SetEnv.INI", "X\t\r\nO\t\r\nO\t\r\n"));
     MainWindowSetup s = setup();
     s.linkIntervals = {1, 150, 2};
     frmVX_Main w(std::move(s));
@@ -794,7 +783,7 @@ TEST_F(MainWindowTest, ScanWithoutAnswersClosesThePort)
 
 TEST_F(MainWindowTest, ClickOnAnAnsweringStatusRowSelectsIt)
 {
-    writeBytes(folder() + "/CFG/SetEnv.INI", "O\t\r\nO\t\r\n");
+    ASSERT_TRUE(writeFile(folder() + "/CFG/SetEnv.INI", "O\t\r\nO\t\r\n"));
     frmVX_Main w(setup());
     vx::Grid& status = w.grids().sprdStatus;
     status.setText(2, 2, "NG");

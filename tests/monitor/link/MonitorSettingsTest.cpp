@@ -1,5 +1,6 @@
 // The settings files of the monitoring program against hand-made file contents.
 #include "monitor/link/MonitorSettings.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,22 +9,10 @@
 #include <gtest/gtest.h>
 
 using namespace vx::monitor;
+using vx::test::readFile;
+using vx::test::writeFile;
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // "O" on the given lines (1-based), "X" elsewhere, `count` lines with CRLF.
 QByteArray meterFile(std::initializer_list<int> enabled, int count)
@@ -47,7 +36,7 @@ protected:
 
 TEST_F(SettingsFiles, TextLinesAcceptCrLfAndLf)
 {
-    writeBytes(folder() + "/t.txt", "a\r\nb\nc\r\n\r\nlast");
+    ASSERT_TRUE(writeFile(folder() + "/t.txt", "a\r\nb\nc\r\n\r\nlast"));
     const auto lines = readTextLines(folder() + "/t.txt");
     ASSERT_TRUE(lines);
     EXPECT_EQ(*lines, QStringList({"a", "b", "c", "", "last"}));
@@ -60,7 +49,7 @@ TEST_F(SettingsFiles, CommCfgMissingOrShortGivesEveryDefault)
     EXPECT_EQ(loadCommCfg(folder()), PortSettings {});
     EXPECT_FALSE(QFile::exists(commCfgPath(folder()))) << "reading never creates the file";
 
-    writeBytes(commCfgPath(folder()), "COM3\r\n9600\r\nE\r\n7\r\n2\r\nModbus RTU\r\n");
+    ASSERT_TRUE(writeFile(commCfgPath(folder()), "COM3\r\n9600\r\nE\r\n7\r\n2\r\nModbus RTU\r\n"));
     const PortSettings s = loadCommCfg(folder());
     EXPECT_EQ(s.portName, "COM1");
     EXPECT_EQ(s.baud, "38400");
@@ -72,7 +61,7 @@ TEST_F(SettingsFiles, CommCfgMissingOrShortGivesEveryDefault)
 TEST_F(SettingsFiles, CommCfgLinesAreTakenAsTheyStand)
 {
     // LF line ends, a typed baud rate, a port path, an eighth line that is not looked at.
-    writeBytes(commCfgPath(folder()), "/dev/ttyUSB0\n4800\nO\n7\n2\nModbus RTU\nON\nextra\n");
+    ASSERT_TRUE(writeFile(commCfgPath(folder()), "/dev/ttyUSB0\n4800\nO\n7\n2\nModbus RTU\nON\nextra\n"));
     const auto s = readCommCfg(folder());
     ASSERT_TRUE(s);
     EXPECT_EQ(s->portName, "/dev/ttyUSB0");
@@ -88,7 +77,7 @@ TEST_F(SettingsFiles, CommCfgWriteIsSevenCrLfLines)
     s.parity = "E";
     s.rts = "ON";
     ASSERT_TRUE(writeCommCfg(folder(), s));
-    EXPECT_EQ(readBytes(commCfgPath(folder())), QByteArray("COM17\r\n57600\r\nE\r\n8\r\n1\r\nModbus RTU\r\nON\r\n"));
+    EXPECT_EQ(readFile(commCfgPath(folder())), QByteArray("COM17\r\n57600\r\nE\r\n8\r\n1\r\nModbus RTU\r\nON\r\n"));
 }
 
 TEST(PortNumber, NumberAfterTheFirstThreeCharacters)
@@ -121,8 +110,9 @@ TEST_F(SettingsFiles, MeterListAtStart)
     };
     for (const Case& c : cases) {
         QFile::remove(setEnvPath(folder()));
-        if (c.file)
-            writeBytes(setEnvPath(folder()), *c.file);
+        if (c.file) {
+            ASSERT_TRUE(writeFile(setEnvPath(folder()), *c.file));
+        }
         EXPECT_EQ(loadMeterList(folder()), c.meters) << c.name;
     }
 }
@@ -138,13 +128,13 @@ TEST_F(SettingsFiles, MeterListCreatesTheCfgFolderButNoFile)
 TEST_F(SettingsFiles, DialogViewOfTheMeterFile)
 {
     // Line 1 full, line 2 flag only (reading stops after its flag), line 3 never read.
-    writeBytes(setEnvPath(folder()), "O\tboiler\r\nO\r\nO\tnot read\r\n");
+    ASSERT_TRUE(writeFile(setEnvPath(folder()), "O\tboiler\r\nO\r\nO\tnot read\r\n"));
     MeterListRows rows = readMeterCfg(folder());
     EXPECT_EQ(rows[0], (MeterListRow {"O", "boiler"}));
     EXPECT_EQ(rows[1], (MeterListRow {"O", ""}));
     EXPECT_EQ(rows[2], (MeterListRow {"X", ""}));
 
-    writeBytes(setEnvPath(folder()), meterFile({2, 5}, 40));
+    ASSERT_TRUE(writeFile(setEnvPath(folder()), meterFile({2, 5}, 40)));
     rows = readMeterCfg(folder());
     EXPECT_EQ(rows[1].use, "O");
     EXPECT_EQ(rows[4].use, "O");
@@ -168,7 +158,7 @@ TEST_F(SettingsFiles, MeterFileWriteIs99CrLfLinesInCodePage949)
         else
             expected += "X\t\r\n";
     }
-    EXPECT_EQ(readBytes(setEnvPath(folder())), expected);
+    EXPECT_EQ(readFile(setEnvPath(folder())), expected);
     // ... and it reads back the same.
     EXPECT_EQ(readMeterCfg(folder()), rows);
     EXPECT_EQ(loadMeterList(folder()), (std::vector<std::int32_t> {3, 7}));

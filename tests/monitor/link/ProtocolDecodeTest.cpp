@@ -350,8 +350,7 @@ TEST(DecodeReply, ShortRepliesDecodeWhatTheyCarry)
     EXPECT_EQ(t.grids.sprdMon.text(2, 3), "1.08");
     EXPECT_EQ(t.grids.sprdMon.text(2, 4), "");
     // A byte count beyond the frame: only the bytes before the CRC count.
-    QByteArray lying = hex("05 03 FF 00 0A 00 00");
-    mdlModbusRTU::AppendCRC(lying);
+    const QByteArray lying = withCrc("05 03 FF 00 0A 00 00");
     DecodeReply(99, lying, t.grids, t.g);
     EXPECT_EQ(t.grids.sprdStatus.text(2, 3), "10");
     EXPECT_EQ(t.grids.sprdStatus.text(2, 4), "");

@@ -55,19 +55,13 @@ TEST(ReplyParser, ReadCases)
     const QByteArray f = good();
     QByteArray flipped = f;
     flipped[8] = char(flipped[8] ^ 0x01);
-    QByteArray otherAddress = hex("06 03 04 00 0A 01 08 00 00");
-    mdlModbusRTU::AppendCRC(otherAddress);
-    QByteArray exception = hex("05 83 02 00 00");
-    mdlModbusRTU::AppendCRC(exception);
-    QByteArray shortCount = hex("05 03 02 00 0A 00 00");
-    mdlModbusRTU::AppendCRC(shortCount);
-    QByteArray longCount = hex("05 03 06 00 0A 01 08 00 00 00 00");
-    mdlModbusRTU::AppendCRC(longCount);
-    QByteArray otherFunction = hex("05 10 75 31 00 02 00 00");
-    mdlModbusRTU::AppendCRC(otherFunction);
+    const QByteArray otherAddress = withCrc("06 03 04 00 0A 01 08 00 00");
+    const QByteArray exception = withCrc("05 83 02 00 00");
+    const QByteArray shortCount = withCrc("05 03 02 00 0A 00 00");
+    const QByteArray longCount = withCrc("05 03 06 00 0A 01 08 00 00 00 00");
+    const QByteArray otherFunction = withCrc("05 10 75 31 00 02 00 00");
     const QByteArray echo = buildReadFrame(5, 30001, 2);
-    QByteArray second = hex("05 03 04 11 22 33 44 00 00");
-    mdlModbusRTU::AppendCRC(second);
+    const QByteArray second = withCrc("05 03 04 11 22 33 44 00 00");
 
     const Case cases[] = {
         {"good frame", f, ReplyStatus::Frame, ReplyError::None, 0},
@@ -131,18 +125,12 @@ TEST(ReplyParser, SplitAtEveryByte)
 TEST(ReplyParser, WriteCases)
 {
     const auto e = *ReplyExpectation::fromRequest(hex("01 10 9C 59 00 06 0C 07 E8 00 03 00 0F 00 0C 00 1E 00 2D 8A 11"));
-    QByteArray ok = hex("01 10 9C 59 00 06 00 00");
-    mdlModbusRTU::AppendCRC(ok);
-    QByteArray otherRegister = hex("01 10 9C 52 00 06 00 00");
-    mdlModbusRTU::AppendCRC(otherRegister);
-    QByteArray otherCount = hex("01 10 9C 59 00 01 00 00");
-    mdlModbusRTU::AppendCRC(otherCount);
-    QByteArray exception = hex("01 90 04 00 00");
-    mdlModbusRTU::AppendCRC(exception);
-    QByteArray otherMeter = hex("02 10 9C 59 00 06 00 00");
-    mdlModbusRTU::AppendCRC(otherMeter);
-    QByteArray readReplyToWrite = hex("01 03 02 00 01 00 00");
-    mdlModbusRTU::AppendCRC(readReplyToWrite);
+    const QByteArray ok = withCrc("01 10 9C 59 00 06 00 00");
+    const QByteArray otherRegister = withCrc("01 10 9C 52 00 06 00 00");
+    const QByteArray otherCount = withCrc("01 10 9C 59 00 01 00 00");
+    const QByteArray exception = withCrc("01 90 04 00 00");
+    const QByteArray otherMeter = withCrc("02 10 9C 59 00 06 00 00");
+    const QByteArray readReplyToWrite = withCrc("01 03 02 00 01 00 00");
     QByteArray flipped = ok;
     flipped[7] = char(flipped[7] ^ 0x80);
 

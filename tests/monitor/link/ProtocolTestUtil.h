@@ -18,6 +18,13 @@ inline QByteArray hex(const char* text)
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
+// The same with the CRC appended: a frame given without its last two bytes.
+inline QByteArray withCrc(const char* text)
+{
+    QByteArray f = hex(text);
+    return mdlModbusRTU::AppendCRC(f);
+}
+
 inline QString hexText(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());

@@ -3,11 +3,10 @@
 #include "LinkTestRig.h"
 
 #include "platform/serial/QtSerialPort.h"
+#include "tests/platform/serial/SerialLine.h"
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <set>
@@ -16,52 +15,12 @@ using namespace vx;
 using namespace vx::monitor;
 using namespace vx::monitor::test;
 
-namespace
-{
-
-class SimLine
-{
-public:
-    SimLine()
-    {
-        const QString src = qEnvironmentVariable("VX_SOURCE_DIR");
-        m_script = src + "/tools/recorder-sim/start-line";
-        QProcess p;
-        p.start("bash",
-            { m_script, "--dir", m_dir.path(), "--recorder", "1:2:2.11", "--recorder", "2:6:2.20",
-                "--recorder", "4:12:1.08", "--watch-pid", QString::number(QCoreApplication::applicationPid()),
-                "start" });
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-            m_error = QString::fromLocal8Bit(p.readAllStandardError());
-            return;
-        }
-        const QString link = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed().split('\n').last();
-        m_pcEnd = QFileInfo(link).canonicalFilePath(); // "/dev/pts/N", as Comm.CFG would hold it
-    }
-    ~SimLine()
-    {
-        QProcess p;
-        p.start("bash", { m_script, "--dir", m_dir.path(), "stop" });
-        p.waitForFinished(30000);
-    }
-    QString pcEnd() const { return m_pcEnd; }
-    QString error() const { return m_error; }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_script;
-    QString m_pcEnd;
-    QString m_error;
-};
-
-} // namespace
-
 TEST(RecorderLinkSim, ScanAndCycleAgainstTheSimulator)
 {
     if (QStandardPaths::findExecutable("socat").isEmpty())
         GTEST_SKIP() << "socat is not installed";
-    SimLine line;
-    ASSERT_FALSE(line.pcEnd().isEmpty()) << line.error().toStdString();
+    ::vx::test::SimulatedLine line({ "1:2:2.11", "2:6:2.20", "4:12:1.08" });
+    ASSERT_TRUE(line.ok()) << line.error().toStdString();
 
     Globals g;
     MainGrids grids;
@@ -79,7 +38,7 @@ TEST(RecorderLinkSim, ScanAndCycleAgainstTheSimulator)
     g.gMeterCommOK.assign(4, false);
     g.gMeterLast = 3;
     grids.setMeterRows(g.gMeterNo);
-    ASSERT_TRUE(port.setPortName(line.pcEnd()));
+    ASSERT_TRUE(port.setPortName(line.pcDevice()));
     ASSERT_TRUE(port.setSettings("38400,N,8,1"));
     ASSERT_TRUE(port.open()) << port.errorText().toStdString();
     link.startScan();

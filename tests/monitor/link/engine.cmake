@@ -8,9 +8,9 @@ if(TARGET vx_link_engine)
     QT_MAIN TIMEOUT 600)
 endif()
 
-if(TARGET vx_link_engine AND EXISTS ${CMAKE_SOURCE_DIR}/tools/recorder-sim/start-line)
+if(TARGET vx_link_engine AND TARGET vx_test_serial_line AND EXISTS ${CMAKE_SOURCE_DIR}/tools/recorder-sim/start-line)
   vx_test(NAME vx_link_engine_sim_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/RecorderLinkSimTest.cpp ${CMAKE_CURRENT_LIST_DIR}/LinkTestRig.h
-    LIBS vx_link_engine vx_serial vx_serial_fake Qt6::Test
+    LIBS vx_link_engine vx_serial vx_serial_fake vx_test_serial_line Qt6::Test
     QT_MAIN TIMEOUT 300)
 endif()

@@ -13,10 +13,8 @@ vx_test(NAME protocol_fuzz_test
   LIBS vx_protocol)
 # Over a pty pair with the recorder simulator (needs socat and the Debian pymodbus), using
 # the serial layer's test helper that starts the line.
-if(EXISTS ${CMAKE_SOURCE_DIR}/tests/platform/serial/SerialLine.cpp)
+if(TARGET vx_test_serial_line)
   vx_test(NAME protocol_line_test QT_MAIN TIMEOUT 120
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProtocolLineTest.cpp
-            ${CMAKE_SOURCE_DIR}/tests/platform/serial/SerialLine.cpp
-    LIBS vx_protocol vx_serial)
-  target_compile_definitions(protocol_line_test PRIVATE VX_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    LIBS vx_protocol vx_serial vx_test_serial_line)
 endif()

@@ -3,6 +3,7 @@
 #include "monitor/recording/DataRecorder.h"
 #include "monitor/recording/MainWindowRecording.h"
 #include "monitor/recording/SaveSettings.h"
+#include "tests/support/TestFiles.h"
 #include "monitor/recording/SetDSaveDialog.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/serial/FakeSerialPort.h"
@@ -23,19 +24,9 @@
 namespace vx::monitor {
 namespace {
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using vx::test::readFile;
+using vx::test::writeFile;
 
-void writeSaveData(const QString& folder, const QByteArray& bytes)
-{
-    QDir().mkpath(folder + QStringLiteral("/CFG"));
-    QFile f(saveDataPath(folder));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Message boxes answered in place of the user; the texts asked are kept.
 struct Messages {
@@ -80,7 +71,7 @@ TEST(RecordingMainWindow, LabelsWithoutASettingsFile)
 TEST(RecordingMainWindow, LabelsFromTheFile)
 {
     QTemporaryDir dir;
-    writeSaveData(dir.path(), "Yes\r\n15\r\nsec\r\n/data\r\nD\r\n2\r\n0\r\n0\r\n");
+    ASSERT_TRUE(writeFile(saveDataPath(dir.path()), "Yes\r\n15\r\nsec\r\n/data\r\nD\r\n2\r\n0\r\n0\r\n"));
     Globals g;
     auto m = mainWindow(dir.path(), g);
     EXPECT_EQ(labels(*m), (QStringList {"Yes", "15", "sec", "No"}));
@@ -114,7 +105,7 @@ TEST(RecordingDialog, LoadsTheFileIntoItsControls)
 {
     QTemporaryDir dir;
     const QString data = dir.path() + QStringLiteral("/data");
-    writeSaveData(dir.path(), "Yes\n5\nsec\n" + data.toUtf8() + "\nDATA\n0\n6\n30\n");
+    ASSERT_TRUE(writeFile(saveDataPath(dir.path()), "Yes\n5\nsec\n" + data.toUtf8() + "\nDATA\n0\n6\n30\n"));
     Globals g;
     frmVX_Set_DSave d(dir.path(), g);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Data Save Setup"));

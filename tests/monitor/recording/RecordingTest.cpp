@@ -3,6 +3,7 @@
 #include "monitor/link/MainGrids.h"
 #include "monitor/recording/DataRecorder.h"
 #include "monitor/recording/SaveSettings.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,16 +24,12 @@ namespace vx::monitor {
 namespace {
 
 namespace df = vx::datafile;
+using vx::test::readFile;
+using vx::test::writeFile;
 
 QDateTime at(int y, int mo, int d, int h, int mi, int s, int ms = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 df::DataRecord recordOf(const QByteArray& file, int n)
@@ -531,14 +528,6 @@ TEST(RecordingWrite, FullDiskLeavesAReadableFileAndAMessage)
 
 // ---- Settings file -------------------------------------------------------------------------
 
-void writeRaw(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 TEST(RecordingSettings, MissingOrShortFileGivesDefaultsAndCreatesCfg)
 {
     QTemporaryDir dir;
@@ -554,7 +543,7 @@ TEST(RecordingSettings, MissingOrShortFileGivesDefaultsAndCreatesCfg)
     EXPECT_TRUE(QFileInfo(dir.path() + QStringLiteral("/CFG")).isDir());
     EXPECT_FALSE(QFileInfo::exists(saveDataPath(dir.path())));
 
-    writeRaw(saveDataPath(dir.path()), "Yes\r\n5\r\nsec\r\n/tmp\r\nD\r\n0\r\n6\r\n"); // seven lines
+    ASSERT_TRUE(writeFile(saveDataPath(dir.path()), "Yes\r\n5\r\nsec\r\n/tmp\r\nD\r\n0\r\n6\r\n")); // seven lines
     LoadSaveCfg(g, dir.path());
     EXPECT_EQ(saveSettingsOf(g), defaultSaveSettings(dir.path()));
 }
@@ -574,7 +563,7 @@ TEST(RecordingSettings, LinesAreReadWithEitherLineEnd)
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
-        writeRaw(saveDataPath(dir.path()), c.file);
+        ASSERT_TRUE(writeFile(saveDataPath(dir.path()), c.file));
         Globals g;
         LoadSaveCfg(g, dir.path());
         EXPECT_EQ(saveSettingsOf(g), c.want) << c.file.toStdString();
