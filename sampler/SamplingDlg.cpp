@@ -61,8 +61,9 @@ CSamplingDlg::~CSamplingDlg()
 void CSamplingDlg::buildControls()
 {
     setWindowTitle(QStringLiteral("Trimmer"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    // A fixed frame with a caption and a close box only, as the tool always had.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QFont dialogFont = font();
     dialogFont.setFamilies({QStringLiteral("Gulim"), vx::displayFromCp949(kFontGulim), dialogFont.family()});
     dialogFont.setPointSize(9);

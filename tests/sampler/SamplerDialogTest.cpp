@@ -80,6 +80,12 @@ protected:
 TEST_F(SamplerDialogTest, OpensWithItsTextsAndEverythingButCloseDisabled)
 {
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Trimmer"));
+    // Caption and close box; neither minimise nor maximise box.
+    const Qt::WindowFlags flags = dlg->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     auto* unit = child<QComboBox>("comboIntervalUnit");
     ASSERT_EQ(unit->count(), 2);
     EXPECT_EQ(unit->itemText(0), QString::fromUtf8("\xEC\xB4\x88")); // seconds

@@ -275,9 +275,15 @@ bool CDirTreeCtrl::SelectPath(const QString& path)
         }
         if (item) {
             setCurrentItem(item);
-            scrollToItem(item);
             found = true;
         }
+    }
+    if (found) {
+        // The column takes the width of the new names now, not later: a horizontal scroll bar
+        // that came later would cover the item just scrolled into view.
+        header()->resizeSections(QHeaderView::ResizeToContents);
+        updateGeometries();
+        scrollToItem(currentItem());
     }
     if (found || m_bChangedWhileQuiet)
         emit selectionChanged(currentItem());

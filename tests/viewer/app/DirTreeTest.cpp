@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -160,4 +161,24 @@ TEST(DirTreeTop, FileSystemTopIsOneSlashItem)
     ASSERT_TRUE(tree.SelectPath(QStringLiteral("/tmp")));
     EXPECT_EQ(tree.ItemPath(tree.currentItem()), QStringLiteral("/tmp"));
     EXPECT_EQ(vx::dirtree::lastPathPart(QStringLiteral("/a/b/")), QStringLiteral("b"));
+}
+
+// The selected item stays wholly in view once the tree has settled, also when long names
+// bring a horizontal scroll bar with them.
+TEST_F(DirTreeTest, SelectedItemIsWhollyVisible)
+{
+    QDir d(dir.path());
+    const QString longName = QStringLiteral("folder_with_a_name_much_wider_than_the_tree_itself_%1");
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(d.mkpath(longName.arg(i, 2, 10, QLatin1Char('0'))));
+    CDirTreeCtrl tree;
+    tree.resize(160, 200);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    ASSERT_TRUE(tree.ShowTree(dir.path(), true));
+    ASSERT_TRUE(tree.SelectPath(dir.filePath("X.DAT.bak")));
+    QTest::qWait(50);
+    const QRect item = tree.visualItemRect(tree.currentItem());
+    EXPECT_TRUE(item.top() >= 0 && item.bottom() < tree.viewport()->height())
+        << item.top() << ".." << item.bottom() << " in a viewport of height " << tree.viewport()->height();
 }
