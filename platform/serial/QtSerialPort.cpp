@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -49,6 +51,20 @@ QSerialPort::StopBits toQtStopBits(int stop10)
     if (stop10 == 15)
         return QSerialPort::OneAndHalfStop;
     return stop10 == 20 ? QSerialPort::TwoStop : QSerialPort::OneStop;
+}
+
+// Whether the node answers an open with "no such device": a ttyS node of a UART that the
+// machine does not have (the usual case for COM ports beyond the ones fitted). The serial
+// layer reports that only as an unknown error, so ask the node once more ourselves; it
+// cannot be opened, so nothing on a line is touched.
+bool namesNoDevice(const QString& path)
+{
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == ENXIO || errno == ENODEV;
 }
 
 int bitsPerCharacter(const SerialSettings& s)
@@ -108,6 +124,8 @@ bool QtSerialPort::open()
             setError(kSerialPortUnavailable);
         else if (qtError == QSerialPort::UnsupportedOperationError)
             setError(kSerialInvalidPortNumber); // a character device, but no serial line
+        else if (qtError == QSerialPort::UnknownError && namesNoDevice(path))
+            setError(kSerialInvalidPortNumber);
         else
             setError(kSerialPortUnavailable);
         return false;

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -125,6 +126,42 @@ TEST(GridView, LeaveCellCanKeepTheActiveCell)
     g.setActiveCell(4, 4);
     EXPECT_EQ(s.view.currentIndex(), g.model()->index(3, 3));
     EXPECT_EQ(seen.size(), before);
+}
+
+TEST(GridView, LeaveCellSeesTheTextJustTyped)
+{
+    // A name typed into a cell is taken by the leave-cell handler, so the edit must be in
+    // the cell by then, whether the cursor leaves by mouse or by keyboard.
+    struct LeaveCase
+    {
+        const char* name;
+        bool byMouse;
+    };
+    const LeaveCase cases[] = {{"click on another cell", true}, {"Tab key", false}};
+    for (const auto& c : cases) {
+        Grid g(3, 3);
+        g.setText(1, 2, QStringLiteral("CH1"));
+        g.setActiveCell(1, 2);
+        Shown s(g);
+        QStringList seen;
+        QObject::connect(&g, &Grid::leaveCell, &g, [&](int r, int col, int, int, bool*) {
+            seen << g.text(r, col);
+        });
+        s.view.edit(g.model()->index(0, 1));
+        auto* editor = s.view.viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr) << c.name;
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Boiler"));
+        if (c.byMouse)
+            clickCell(s.view, 2, 3);
+        else
+            QTest::keyClick(editor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(seen.size(), 1) << c.name;
+        EXPECT_EQ(seen[0], QStringLiteral("Boiler")) << c.name;
+        EXPECT_EQ(g.text(1, 2), QStringLiteral("Boiler")) << c.name;
+    }
 }
 
 TEST(GridView, ComboChoiceChangesTheTextAndReportsIt)

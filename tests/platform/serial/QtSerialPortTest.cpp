@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -194,6 +197,33 @@ TEST(QtSerialPortErrors, BadDevicesGiveTheirNumbers)
     QtSerialPort port;
     EXPECT_FALSE(port.open()); // no port chosen at all
     EXPECT_EQ(port.error(), vx::kSerialInvalidPortNumber);
+}
+
+TEST(QtSerialPortErrors, ANodeOfAUartThatIsNotFittedIsAnInvalidPortNumber)
+{
+    // /dev/ttyS<n> nodes usually exist for more ports than the machine has; opening one of
+    // those answers "no such device", which is the invalid port number the setup dialog
+    // shows. A node of the last serial minor stands in for such a port.
+    const QString path = QStringLiteral("/dev/shm/vx-test-tty-%1").arg(::getpid());
+    const QByteArray local = path.toLocal8Bit();
+    ::unlink(local.constData());
+    if (::mknod(local.constData(), S_IFCHR | 0600, makedev(4, 255)) != 0)
+        GTEST_SKIP() << "no device node can be made here";
+    struct Unlink {
+        const char* p;
+        ~Unlink() { ::unlink(p); }
+    } removeNode {local.constData()};
+    const int fd = ::open(local.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    const int openErrno = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (fd >= 0 || (openErrno != ENXIO && openErrno != ENODEV))
+        GTEST_SKIP() << "this machine has that port";
+    QtSerialPort port;
+    ASSERT_TRUE(port.setPortName(path));
+    EXPECT_FALSE(port.open());
+    EXPECT_EQ(port.error(), vx::kSerialInvalidPortNumber);
+    EXPECT_EQ(port.errorText(), QStringLiteral("Invalid port number"));
 }
 
 TEST(QtSerialPortErrors, BadSettingsKeepThePortClosed)
