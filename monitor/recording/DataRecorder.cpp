@@ -120,8 +120,9 @@ QString dailyFileDate(const QDateTime& now, std::int32_t dayHH, std::int32_t day
 
 bool isSafeFileStem(const QString& stem)
 {
-    return !stem.isEmpty() && !stem.contains(QLatin1Char('/')) && !stem.contains(QStringLiteral(".."))
-           && !stem.contains(QChar(u'\0'));
+    // Without a slash the stem and what follows it make one name inside the folder, dots
+    // included ("..": ".._01.VXG"); a NUL would cut the name short.
+    return !stem.contains(QLatin1Char('/')) && !stem.contains(QChar(u'\0'));
 }
 
 std::optional<QString> dataFilePath(const Globals& g, std::int32_t meterNo, const QDateTime& now)

@@ -47,7 +47,8 @@ bool tickDue(const Globals& g, const QDateTime& now, std::int32_t& lastSaveTick)
 // "YYYY-MM-DD HH:MM:SS" texts, character by character).
 QString dailyFileDate(const QDateTime& now, std::int32_t dayHH, std::int32_t dayMM);
 
-// A stem that stays a plain part of a file name: not empty, no "/", no "..", no NUL.
+// A stem that stays a plain part of a file name in the folder: no "/", no NUL. An empty
+// stem is one (files _NN.VXG); the dialog refuses it on its own.
 bool isSafeFileStem(const QString& stem);
 
 // <folder>/<stem>_NN.VXG, or <folder>/<stem>_NN_YYYYMMDD.VXG with daily files; NN is the

@@ -61,11 +61,15 @@ frmVX_Set_DSave::frmVX_Set_DSave(QString programFolder, Globals& g, std::functio
     setWindowTitle(QStringLiteral("Data Save Setup"));
     setModal(true);
 
+    // Editable boxes whose lists stay "Yes", "No" and "sec", "min": a typed text is the
+    // box's text, never a new list entry.
     cmbSave = new QComboBox(this);
     cmbSave->setEditable(true);
+    cmbSave->setInsertPolicy(QComboBox::NoInsert);
     txtSaveInterval = new QLineEdit(this);
     cmbUnit = new QComboBox(this);
     cmbUnit->setEditable(true);
+    cmbUnit->setInsertPolicy(QComboBox::NoInsert);
     lblFolder = new ClickLabel(this);
     lblFolder->setFrameShape(QFrame::Panel);
     lblFolder->setFrameShadow(QFrame::Sunken);
@@ -148,7 +152,8 @@ void frmVX_Set_DSave::Form_Load()
     LoadSaveCfg();
     // The examples follow the loaded value from the start.
     chbDSaveF_Click();
-    QDir().mkpath(lblFolder->text());
+    if (!lblFolder->text().isEmpty())
+        QDir().mkpath(lblFolder->text());
 }
 
 void frmVX_Set_DSave::LoadSaveCfg()
@@ -229,7 +234,7 @@ void frmVX_Set_DSave::btnOK_Click()
     }
     // A stem is part of a file name: one that could reach outside the folder is refused
     // like a missing one.
-    if (!isSafeFileStem(txtFName->text())) {
+    if (txtFName->text().isEmpty() || !isSafeFileStem(txtFName->text())) {
         vx::controls::messageBox(this, QStringLiteral("Input Filename."), kTitle);
         return;
     }

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -184,6 +185,34 @@ TEST(RecordingDialog, OkChecksFolderThenFileName)
     EXPECT_FALSE(applied);
     EXPECT_NE(withHook.result(), QDialog::Accepted);
     EXPECT_FALSE(QFileInfo::exists(saveDataPath(dir.path())));
+
+    // Dots alone do not leave the folder: such a name is taken.
+    withHook.txtFName->setText(QStringLiteral("VX..300"));
+    msgs.texts.clear();
+    withHook.btnOK_Click();
+    EXPECT_TRUE(msgs.texts.isEmpty());
+    EXPECT_TRUE(applied);
+    EXPECT_EQ(g.gDSaveFName, QStringLiteral("VX..300"));
+}
+
+// Enter in the editable boxes keeps their lists as they are.
+TEST(RecordingDialog, TypedTextDoesNotJoinTheLists)
+{
+    QTemporaryDir dir;
+    Globals g;
+    frmVX_Set_DSave d(dir.path(), g);
+    Messages msgs;
+    d.show();
+    for (QComboBox* box : {d.cmbSave, d.cmbUnit}) {
+        box->setFocus();
+        box->setEditText(QStringLiteral("abc"));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(box->count(), 2) << box->objectName().toStdString();
+    }
+    EXPECT_EQ(d.cmbSave->itemText(0), QStringLiteral("Yes"));
+    EXPECT_EQ(d.cmbSave->itemText(1), QStringLiteral("No"));
+    EXPECT_EQ(d.cmbUnit->itemText(0), QStringLiteral("sec"));
+    EXPECT_EQ(d.cmbUnit->itemText(1), QStringLiteral("min"));
 }
 
 TEST(RecordingDialog, OkWritesTheFileAndTheGlobals)

@@ -235,7 +235,7 @@ TEST(RecordingFiles, DayChangesAtTheChangeTime)
 
 TEST(RecordingFiles, StemThatLeavesTheFolderIsRefused)
 {
-    for (const char* stem : {"../x", "sub/x", "..", "", "/etc/x"}) {
+    for (const char* stem : {"../x", "sub/x", "/etc/x"}) {
         Line line;
         line.g.gDSaveFName = QString::fromLatin1(stem);
         EXPECT_FALSE(isSafeFileStem(line.g.gDSaveFName)) << stem;
@@ -245,8 +245,24 @@ TEST(RecordingFiles, StemThatLeavesTheFolderIsRefused)
         parent.cdUp();
         EXPECT_FALSE(QFileInfo::exists(parent.filePath(QStringLiteral("x_01.VXG"))));
     }
-    EXPECT_FALSE(isSafeFileStem(QStringLiteral("a..b")));
+    EXPECT_FALSE(isSafeFileStem(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")));
     EXPECT_TRUE(isSafeFileStem(QStringLiteral("Line-3 data")));
+}
+
+// Without a slash a stem stays a plain name in the folder, dots and all; an empty stem
+// (a hand-edited settings file) still records, into _NN.VXG.
+TEST(RecordingFiles, StemsWithoutASlashRecordInTheFolder)
+{
+    const std::vector<std::pair<const char*, const char*>> cases {
+        {"", "_01.VXG"}, {"..", ".._01.VXG"}, {"a..b", "a..b_01.VXG"}, {"VX..300", "VX..300_01.VXG"}};
+    for (const auto& [stem, file] : cases) {
+        Line line;
+        line.g.gDSaveFName = QString::fromLatin1(stem);
+        EXPECT_TRUE(isSafeFileStem(line.g.gDSaveFName)) << stem;
+        EXPECT_EQ(line.timer.tmrDSave_Timer(), 2) << stem;
+        EXPECT_TRUE(line.panel4.isEmpty()) << stem;
+        EXPECT_EQ(line.records(QString::fromLatin1(file)), 1) << stem;
+    }
 }
 
 // ---- Header and record bytes ---------------------------------------------------------------
