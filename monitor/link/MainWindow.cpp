@@ -225,6 +225,10 @@ void frmVX_Main::buildWindow()
     sprdCommStateView->hide();
     btnCountClear->hide();
     sprdCommView->hide();
+    // The shown grids are the link's store of what the recorders said; the user reads them
+    // and clicks a status row, but what is typed must never stand in for a reply.
+    for (vx::Grid* grid : {&mGrids->sprdStatus, &mGrids->sprdCommState, &mGrids->sprdComm})
+        grid->setEditable(false);
 
     // Status bar: five fixed panels.
     StatusBar1 = new vx::controls::PanelStatusBar(5, 4, this);
@@ -352,7 +356,11 @@ void frmVX_Main::applyMeterList(const std::vector<std::int32_t>& meters)
     if (changed && !lblMC_No->text().isEmpty())
         lblMC_No->setText(QString::number(mG->gCurMeterNo));
     // The link must never address an index of the old list: a scan under way starts
-    // again on the new one, and with the port closed nothing stays posted.
+    // again on the new one, and with the port closed nothing stays posted. A scan that
+    // starts again keeps the online commands off until it has found a recorder, as after
+    // Port Open (the first one may have ended while the dialog was open).
+    if (mPort->isOpen())
+        EnableOffline(true);
     mLink->restartScan();
 }
 

@@ -473,6 +473,14 @@ TEST_F(MainWindowTest, MeterListOkWhileScanningRestartsTheScan)
     EXPECT_EQ(g.gCommModeReq, 99);
     EXPECT_TRUE(w.link().transmitArmed());
     EXPECT_EQ(w.grids().sprdStatus.rowCount(), 2);
+
+    // The first scan went online while the dialog was open: the new scan is offline again
+    // until it has found a recorder.
+    w.EnableOffline(false);
+    w.applyMeterList({6});
+    EXPECT_EQ(g.gCommModeReq, 99);
+    EXPECT_EQ(buttonStates(w), "111100000101111");
+    EXPECT_FALSE(w.mOnlineMulti->isEnabled());
 }
 
 TEST_F(MainWindowTest, ViewCommandsFollowTheChannelCount)
@@ -575,6 +583,50 @@ TEST_F(MainWindowTest, F12ShowsAndHidesTheLinkCountersAndFrameLog)
     EXPECT_TRUE(w.sprdCommStateView->isHidden());
     EXPECT_TRUE(w.btnCountClear->isHidden());
     EXPECT_FALSE(w.mHelpViewComm->isChecked());
+    answer = QMessageBox::Yes;
+}
+
+// The shown grids are the link's store: what the user types must not reach them (a typed
+// "OK" would let a silent recorder be selected, a typed meter number address another one).
+TEST_F(MainWindowTest, ShownGridsTakeNoTyping)
+{
+    ASSERT_TRUE(writeFile(folder() + "/CFG/SetEnv.INI", "O\t\r\nO\t\r\n"));
+    frmVX_Main w(setup());
+    w.grids().sprdStatus.setText(2, 2, "NG");
+    w.grids().sprdCommState.setText(1, 1, "4");
+    w.grids().sprdComm.setRowCount(1);
+    w.grids().sprdComm.setText(1, 1, "01");
+    w.show();
+    w.mHelpViewComm->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    const struct {
+        vx::GridView* view;
+        int row, column;
+        const char* before;
+    } cases[] = {
+        {w.sprdStatusView, 2, 2, "NG"},
+        {w.sprdStatusView, 1, 1, "1"},
+        {w.sprdCommStateView, 1, 1, "4"},
+        {w.sprdCommView, 1, 1, "01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        c.view->setFocus();
+        c.view->setCurrentIndex(c.view->model()->index(c.row - 1, c.column - 1));
+        QTest::keyClicks(c.view, "OK");
+        if (QWidget* editor = QApplication::focusWidget())
+            QTest::keyClick(editor, Qt::Key_Return);
+        QTest::mouseDClick(c.view->viewport(), Qt::LeftButton, {},
+                           c.view->visualRect(c.view->currentIndex()).center());
+        if (QWidget* editor = QApplication::focusWidget(); editor && editor != c.view) {
+            QTest::keyClicks(editor, "9");
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        EXPECT_EQ(c.view->grid()->text(c.row, c.column), c.before);
+    }
+    emit w.grids().sprdStatus.clicked(2, 1);
+    EXPECT_EQ(g.gCommModeReq, 0) << "a row that is not OK selects nothing";
     answer = QMessageBox::Yes;
 }
 
