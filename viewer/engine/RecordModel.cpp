@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <sys/mman.h>
 
 namespace vx::viewer {
@@ -39,8 +40,9 @@ std::string fourDigits(int v)
     char buf[16];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     std::string s(buf, r.ptr);
-    if (v >= 0 && s.size() < 4)
-        s.insert(0, 4 - s.size(), '0');
+    // "%04d": zeros go after a minus sign, which counts in the width (-1 gives -001).
+    if (s.size() < 4)
+        s.insert(v < 0 ? 1 : 0, 4 - s.size(), '0');
     return s;
 }
 
@@ -62,6 +64,22 @@ double oleDateOfPackedTime(std::uint32_t word)
 {
     const TimeFields f = timeFieldsOf(word);
     return oleDateFromFields(f.year, f.month, f.day, f.hour, f.minute, f.second).value_or(0.0);
+}
+
+const double* packedTimeDayTable()
+{
+    static const auto table = [] {
+        auto t = std::make_unique<double[]>(0x4000);
+        for (std::uint32_t key = 0; key < 0x4000; ++key) {
+            const int day = static_cast<int>(key & 31), month = static_cast<int>(key >> 5 & 15);
+            const int year = 2000 + static_cast<int>(key >> 9 & 31);
+            t[key] = datafile::isCalendarTime(year, month, day, 0, 0, 0)
+                ? static_cast<double>(datafile::oleDayNumber(year, month, day))
+                : -1.0;
+        }
+        return t;
+    }();
+    return table.get();
 }
 
 double DecodePackedTime(const std::uint8_t* time)
@@ -181,9 +199,8 @@ bool RecordStore::allocate(std::size_t capacity) noexcept
     const std::size_t n = capacity + 1;
     if (n > (SIZE_MAX / 2) / kBytesPerRecord)
         return false;
-    const std::size_t times = n * sizeof(double);
     const std::size_t words = (n * sizeof(std::uint32_t) + 63) & ~std::size_t { 63 };
-    const std::size_t bytes = times + words + n * kChannelSlots * sizeof(float);
+    const std::size_t bytes = words + n * kChannelSlots * sizeof(float);
     // Anonymous memory straight from the system: nothing is zero-filled twice, and large
     // pages spare the page faults of tens of millions of records.
     void* base = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -193,9 +210,8 @@ bool RecordStore::allocate(std::size_t capacity) noexcept
     m_base = base;
     m_mapped = bytes;
     auto* p = static_cast<unsigned char*>(base);
-    m_times = reinterpret_cast<double*>(p);
-    m_words = reinterpret_cast<std::uint32_t*>(p + times);
-    m_values = reinterpret_cast<float*>(p + times + words);
+    m_words = reinterpret_cast<std::uint32_t*>(p);
+    m_values = reinterpret_cast<float*>(p + words);
     m_capacity = capacity;
     return true;
 }
@@ -206,7 +222,6 @@ void RecordStore::release() noexcept
         ::munmap(m_base, m_mapped);
     m_base = nullptr;
     m_mapped = 0;
-    m_times = nullptr;
     m_words = nullptr;
     m_values = nullptr;
     m_size = 0;
@@ -225,7 +240,7 @@ RecordEntry RecordStore::entry(std::size_t i, std::optional<double> elapsedBase)
     put2(e.szHour, f.hour);
     put2(e.szMinute, f.minute);
     put2(e.szSecond, f.second);
-    e.dTime = m_times[i];
+    e.dTime = time(i);
     for (int c = 0; c < kChannelSlots; ++c)
         e.dValue[c] = value(i, c);
     if (elapsedBase)

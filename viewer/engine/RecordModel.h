@@ -1,10 +1,9 @@
 // The viewer's in-memory form of a data file: the channel table and the records.
 //
 // A year of 1-second records is tens of millions of records, so the records are kept
-// compact: per record its packed time word, its time as an OLE date and the 12 values as
-// the file's singles. The per-record date and time texts and the doubles of a
-// `RecordEntry` are produced when asked; they are exactly what a record kept in that
-// wider form would hold.
+// compact: per record its packed time word and the 12 values as the file's singles. Its
+// time as an OLE date, its date and time texts and the doubles of a `RecordEntry` are
+// worked out when asked; they are exactly what a record kept in that wider form would hold.
 #pragma once
 
 #include "datafile/DataFile.h"
@@ -65,6 +64,21 @@ std::optional<double> oleDateFromFields(int year, int month, int day, int hour, 
 double DecodePackedTime(const std::uint8_t* time);
 double oleDateOfPackedTime(std::uint32_t word);
 
+// OLE date of midnight for each value of a packed time's date bits (17-30: day, month,
+// year), -1 where they name no calendar day. Built once; lets a record's time be worked
+// out in a few operations.
+const double* packedTimeDayTable();
+
+// The same value as oleDateOfPackedTime(word), bit for bit, through that table.
+inline double oleDateOfPackedTime(std::uint32_t word, const double* dayTable)
+{
+    const double midnight = dayTable[(word >> 17) & 0x3FFF];
+    const std::uint32_t hour = (word >> 12) & 31, minute = (word >> 6) & 63, second = word & 63;
+    if (midnight < 0.0 || hour > 23 || minute > 59 || second > 59)
+        return 0.0;
+    return midnight + static_cast<int>((hour * 60 + minute) * 60 + second) / 86400.0;
+}
+
 // Calendar fields of an OLE date, rounded to the nearest second; every part -1 when the
 // date cannot be converted (before 1899-12-30 or after 9999-12-31, or not a number).
 TimeFields fieldsFromOleDate(double date);
@@ -96,7 +110,7 @@ char* writeFixed2Single(float value, char* out);
 class RecordStore {
 public:
     // Bytes the store takes per record.
-    static constexpr std::size_t kBytesPerRecord = sizeof(double) + sizeof(std::uint32_t) + kChannelSlots * sizeof(float);
+    static constexpr std::size_t kBytesPerRecord = sizeof(std::uint32_t) + kChannelSlots * sizeof(float);
 
     RecordStore() = default;
     ~RecordStore() { release(); }
@@ -112,17 +126,17 @@ public:
     bool empty() const { return m_size == 0; }
 
     // Appends one record; the caller keeps size below capacity.
-    void append(std::uint32_t word, double time, const float* values12)
+    void append(std::uint32_t word, const float* values12)
     {
         m_words[m_size] = word;
-        m_times[m_size] = time;
         float* v = m_values + m_size * kChannelSlots;
         for (int c = 0; c < kChannelSlots; ++c)
             v[c] = values12[c];
         ++m_size;
     }
 
-    double time(std::size_t i) const { return m_times[i]; }
+    // The record time as an OLE date (0.0 when the word is no calendar time).
+    double time(std::size_t i) const { return oleDateOfPackedTime(m_words[i], m_dayTable); }
     std::uint32_t packedTime(std::size_t i) const { return m_words[i]; }
     float single(std::size_t i, int channel) const { return m_values[i * kChannelSlots + channel]; }
     double value(std::size_t i, int channel) const { return m_values[i * kChannelSlots + channel]; }
@@ -132,10 +146,10 @@ public:
     RecordEntry entry(std::size_t i, std::optional<double> elapsedBase = std::nullopt) const;
 
 private:
-    // One anonymous mapping holds the three arrays.
+    // One anonymous mapping holds the two arrays.
     void* m_base = nullptr;
     std::size_t m_mapped = 0;
-    double* m_times = nullptr;
+    const double* m_dayTable = packedTimeDayTable();
     std::uint32_t* m_words = nullptr;
     float* m_values = nullptr;
     std::size_t m_size = 0;

@@ -75,26 +75,11 @@ std::size_t readAt(int fd, std::uint8_t* buf, std::size_t n, std::uint64_t offse
     return got;
 }
 
-// Record decoding shared by the single-file load and the merge. The calendar part of the
-// time is the same for long runs of records, so the day number is kept between records.
+// Record decoding shared by the single-file load and the merge.
 class RecordDecoder {
 public:
-    double time(std::uint32_t w)
-    {
-        const std::uint32_t dayKey = (w >> 17) & 0x3FFF;
-        if (dayKey != m_dayKey) {
-            m_dayKey = dayKey;
-            const TimeFields f = timeFieldsOf(w);
-            const auto midnight = oleDateFromFields(f.year, f.month, f.day, 0, 0, 0);
-            m_dayValid = midnight.has_value();
-            m_day = midnight.value_or(0.0);
-        }
-        const std::uint32_t hour = (w >> 12) & 31, minute = (w >> 6) & 63, second = w & 63;
-        if (!m_dayValid || hour > 23 || minute > 59 || second > 59)
-            return 0.0;
-        // The same expression as oleDateFromFields, so both give the same bits.
-        return m_day + static_cast<int>((hour * 60 + minute) * 60 + second) / 86400.0;
-    }
+    // The same value the record store gives for the word afterwards.
+    double time(std::uint32_t w) const { return oleDateOfPackedTime(w, m_dayTable); }
 
     // The 12 values of a record into out, updating the extremes as the viewer always has:
     // below the minimum replaces it, otherwise above the maximum replaces that.
@@ -115,9 +100,7 @@ public:
     double maxValue = 0.0;
 
 private:
-    std::uint32_t m_dayKey = ~0u;
-    bool m_dayValid = false;
-    double m_day = 0.0;
+    const double* m_dayTable = packedTimeDayTable();
 };
 
 void copyText(char* dst, std::size_t dstSize, const char* src, std::size_t n)
@@ -353,10 +336,8 @@ bool mdlViewProcess::OpenDataFile(const std::string& path)
         }
         for (std::size_t r = 0; r < want; ++r) {
             const std::uint8_t* rec = chunk.get() + r * kRecordSize;
-            const std::uint32_t w = datafile::PackedTime::load(rec).word;
-            const double t = decoder.time(w);
             decoder.values(rec, values);
-            m_records.append(w, t, values);
+            m_records.append(datafile::PackedTime::load(rec).word, values);
         }
         k += want;
     }
@@ -444,7 +425,7 @@ bool mdlViewProcess::OpenMultiFiles()
                 const double t = decoder.time(w);
                 if (t >= from && t <= to) {
                     decoder.values(rec, values);
-                    m_records.append(w, t, values);
+                    m_records.append(w, values);
                 }
             }
             if (got < want)
@@ -452,6 +433,10 @@ bool mdlViewProcess::OpenMultiFiles()
             k += want;
         }
     }
+    // The listed files changed after they were counted and none holds a record inside the
+    // range any more: an empty graph is no merge.
+    if (m_records.empty())
+        return fail(kOpenAbnormal);
     m_dMinValue = decoder.minValue;
     m_dMaxValue = decoder.maxValue;
     m_bFileLoaded = true;

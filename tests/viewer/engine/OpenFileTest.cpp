@@ -367,6 +367,21 @@ TEST_F(Merge, StaleCountsNeverReadOrWritePastWhatIsThere)
     EXPECT_EQ(view.RecordCount(), 10u);
 }
 
+TEST_F(Merge, FilesThatNoLongerHoldARecordInRangeLoadNothing)
+{
+    crafted::write(dir / "a.vxg", recordsFile(10, 2, 100.0f, 0));
+    crafted::write(dir / "b.vxg", recordsFile(10, 2, 200.0f, 10));
+    list({ { "a.vxg", 10 }, { "b.vxg", 10 } }, at(0), at(19), 20);
+    // Both were rewritten after they were listed: a with later records, b cut to its header.
+    crafted::write(dir / "a.vxg", recordsFile(10, 2, 100.0f, 1000));
+    crafted::write(dir / "b.vxg", crafted::header(2));
+    EXPECT_FALSE(view.OpenMultiFiles());
+    EXPECT_EQ(view.m_nErrorCode, kOpenAbnormal);
+    EXPECT_FALSE(view.m_bFileLoaded);
+    EXPECT_EQ(view.RecordCount(), 0u);
+    EXPECT_EQ(mergeErrorMessage(view.m_nErrorCode), "Failed to read file, Abnormal file type!!");
+}
+
 TEST_F(Merge, Failures)
 {
     crafted::write(dir / "a.vxg", recordsFile(10));

@@ -94,6 +94,31 @@ TEST(PackedTime, LoaderAgreesWithTheLayoutAndWithDecodePackedTime)
     }
 }
 
+// The store works a record's time out of its word when asked: it must be the very value
+// DecodePackedTime gives (the merge's range test and the dialog's count compare them).
+TEST(PackedTime, StoredRecordTimeIsDecodePackedTimeBitForBit)
+{
+    std::vector<std::uint32_t> words;
+    for (std::uint32_t key = 0; key < 0x4000; ++key) // every date, at a few times of day
+        for (std::uint32_t tod : { 0u, 1u, (23u << 12) | (59u << 6) | 59u, (8u << 12) | (5u << 6), (24u << 12), 60u << 6 })
+            words.push_back(key << 17 | tod);
+    std::mt19937 rng(5);
+    for (int i = 0; i < 50000; ++i)
+        words.push_back(rng());
+    RecordStore store;
+    ASSERT_TRUE(store.allocate(words.size()));
+    const float values[12] {};
+    for (std::uint32_t w : words)
+        store.append(w, values);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::uint8_t b[4];
+        crafted::putBE32(b, words[i]);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(store.time(i)), std::bit_cast<std::uint64_t>(DecodePackedTime(b)))
+            << std::hex << words[i];
+        ASSERT_EQ(store.entry(i).dTime, store.time(i));
+    }
+}
+
 TEST(OleDate, FieldsRoundTrip)
 {
     const auto d = oleDateFromFields(2011, 3, 7, 8, 5, 0);
@@ -108,6 +133,9 @@ TEST(OleDate, FieldsRoundTrip)
     EXPECT_EQ(fieldsFromOleDate(-1.0).year, -1);
     EXPECT_EQ(fieldsFromOleDate(std::nan("")).hour, -1);
     EXPECT_EQ(dateText(0.0), "1899/12/30");
+    // A failed conversion gives -1 parts, written as "%04d" and "%02d" write them.
+    EXPECT_EQ(dateText(std::nan("")), "-001/-1/-1");
+    EXPECT_EQ(timeOfDayText(std::nan("")), "-1:-1:-1");
 }
 
 TEST(Fixed2, MatchesPrintfForSingles)
