@@ -26,7 +26,7 @@ struct Globals {
     std::int32_t gCurMeterNo = 0;
     std::int32_t gChCount = 12; // channel count of the selected recorder
     double gFwVer = 0;          // firmware version of the selected recorder as a number
-    double gParamMapRev = 1.08; // parameter-map revision 1.06, 1.07 or 1.08
+    double gParamMapRev = 0; // parameter-map revision 1.06, 1.07 or 1.08; 0 until the first display-data read ends
 
     // Link: request in flight, requested by a window, polled recorder.
     std::int32_t gCommMode = 0;

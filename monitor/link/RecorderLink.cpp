@@ -122,6 +122,11 @@ void RecorderLink::onTransmitTick()
         mG.gPollIdx = mG.gPollIdxNext;
         mG.gPollIdxNext = -1;
     }
+    // A window that closes during the meter scan asks for the monitoring cycle; the scan
+    // leads there anyway, and taking the request now would leave the later recorders
+    // unscanned and the menus offline.
+    if (mScanning && mG.gCommModeReq == CommMode::MonitorParams)
+        mG.gCommModeReq = 0;
     if (mG.gCommModeReq > 0) {
         mG.gCommMode = mG.gCommModeReq;
         mG.gCommModeReq = 0;
@@ -135,6 +140,7 @@ void RecorderLink::onTransmitTick()
         // the link (device removed, line error). Say so instead of resting silently while
         // the window still offers "&Port Close".
         mTmrRxTimeout.stop();
+        mScanning = false;
         mG.gPollIdxNext = -1;
         mG.gCommModeReq = 0;
         mHost.portClosedByLink();
@@ -185,6 +191,9 @@ void RecorderLink::onTransmitTick()
         }
     }
 
+    // Another request a window posted (an upload, a download) has replaced the scan.
+    if (req->spec.mode != CommMode::MeterScan)
+        mScanning = false;
     if (req->spec.clearsMonDataReady)
         mG.gMonDataReady = false;
     mTxBuf = req->frame;
@@ -285,11 +294,7 @@ void RecorderLink::readStep(int code)
             mG.gCommMode = 901;
             return;
         }
-        mG.gPollIdx = 0;
-        const QString t = mGrids.sprdStatus.text(mG.gCurMeter + 1, StatusCol::FwVersion);
-        const double v = leadingNumber(t);
-        mG.gParamMapRev = (t.isEmpty() || v >= 2.1) ? 1.08 : (v >= 1.16 ? 1.07 : 1.06);
-        mG.gCommMode = CommMode::ParamRead;
+        endDisplayDataRead();
     } else if (code == CommMode::ParamRead) {
         mG.gCommMode = 101;
     } else if (between(code, 101, 112)) {
@@ -328,6 +333,15 @@ void RecorderLink::readStep(int code)
         }
     }
     // Any other code stays: the same request goes out again.
+}
+
+void RecorderLink::endDisplayDataRead()
+{
+    mG.gPollIdx = 0;
+    const QString t = mGrids.sprdStatus.text(mG.gCurMeter + 1, StatusCol::FwVersion);
+    const double v = leadingNumber(t);
+    mG.gParamMapRev = (t.isEmpty() || v >= 2.1) ? 1.08 : (v >= 1.16 ? 1.07 : 1.06);
+    mG.gCommMode = CommMode::ParamRead;
 }
 
 void RecorderLink::uploadComplete(int code)
@@ -497,6 +511,15 @@ bool RecorderLink::thirdFailure()
         return scanStep(false);
     }
     const int j = findMeterIdx(i + 1);
+    if (between(mG.gCommMode, 901, 912) && j <= i) {
+        // No answering recorder after this one: going back to the first would read the
+        // display data over and over while this one stays silent, and never reach the
+        // parameter read and the cycle. The read ends here instead; the silent recorder
+        // keeps its place in the cycle.
+        mG.gPollIdxNext = -1;
+        endDisplayDataRead();
+        return true;
+    }
     mG.gPollIdxNext = j;
     if (j == -1) {
         const int first = findMeterIdx(0);
@@ -574,6 +597,11 @@ void RecorderLink::selectRow(int row)
     mG.gCurMeterNo = roundToInt32(leadingNumber(meter));
     locateCurMeter();
     loadAlarmState();
+    // While the scan runs its next step is itself a posted request: posting the parameter
+    // read now would cut the scan short, leave later recorders unscanned and the menus
+    // offline. The scan's end reads the parameters of the selected recorder anyway.
+    if (mScanning)
+        return;
     mG.gCommModeReq = CommMode::ParamRead;
     mG.gPollIdxNext = row - 1;
 }

@@ -108,7 +108,8 @@ public:
     void stop();
 
     // A click on the status grid (`sprdStatus_CellClick`): a row (1-based) reading "OK"
-    // becomes the selected recorder and its parameter read is posted.
+    // becomes the selected recorder and its parameter read is posted (during the meter
+    // scan nothing is posted: the scan's end reads the selected recorder's parameters).
     void selectRow(int row);
 
     // "Count Clear": empties every link counter.
@@ -151,6 +152,7 @@ private:
     bool scanStep(bool answered);
     bool scanEnd();
     void readStep(int code);
+    void endDisplayDataRead(); // gParamMapRev from the selected recorder, then the parameter read
     void writeStep(int code);
     void uploadProgress(int code, const QString& text);
     void downloadProgress(int code, const QString& text);

@@ -219,7 +219,7 @@ class Recorder:
             self.words[40001],   # 30009 recording status follows the record switch
             bo[1], bo[0],        # 30010 channels 7-12, 30011 channels 1-6
             alarm_words[2], alarm_words[1], alarm_words[0],  # 30012-30014
-            1 | digital_inputs << 8,  # 30015 card present, inputs
+            digital_inputs | 0x8000,  # 30015 inputs 1-6 in bits 0-5, card in bit 15
             relays,              # 30016
         ]
         for pv in pvs:

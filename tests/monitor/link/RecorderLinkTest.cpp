@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 using namespace vx;
 using namespace vx::monitor;
 using namespace vx::monitor::test;
@@ -62,6 +64,46 @@ TEST(RecorderLink, SixChannelRecorderRequestSequenceAfterPortOpen)
     EXPECT_GE(rig.grids.sprdComm.rowCount(), int(2 * expected.size()) - 1);
     EXPECT_EQ(rig.grids.sprdComm.text(1, 0), "SEND");
     EXPECT_EQ(rig.grids.sprdComm.text(2, 0), "RECV");
+}
+
+// The parameter-map revision comes from the selected recorder's firmware text once the
+// display-data read has ended; until then it is 0, which the parameter pages read as "no
+// recorder has answered yet".
+TEST(RecorderLink, ParamMapRevisionIsZeroUntilTheDisplayDataReadEnds)
+{
+    struct Case {
+        int hi, lo;
+        bool selectedSilent; // a recorder selected before Port Open that does not answer
+        double rev;
+    } cases[] = {
+        { 2, 5, false, 1.07 },
+        { 1, 15, false, 1.06 },
+        { 1, 16, false, 1.07 },
+        { 2, 10, false, 1.08 },
+        { 1, 8, true, 1.08 }, // empty firmware text of the selected recorder
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.setMeters({ 1, 2 });
+        rig.recorders[2] = sim(0, c.hi, c.lo);
+        if (c.selectedSilent) {
+            rig.recorders[1].answering = false;
+            rig.g.gCurMeterNo = 1;
+        } else {
+            rig.recorders[1] = sim(0, c.hi, c.lo);
+        }
+        std::vector<double> revAtSend;
+        QObject::connect(&rig.link, &RecorderLink::requestSent, &rig.link,
+                         [&](int, int, const QByteArray&) { revAtSend.push_back(rig.g.gParamMapRev); });
+        EXPECT_DOUBLE_EQ(rig.g.gParamMapRev, 0.0);
+        rig.open();
+        ASSERT_TRUE(rig.runUntil([&] {
+            return std::any_of(rig.sent.begin(), rig.sent.end(), [](const Sent& x) { return x.mode == 100; });
+        }));
+        for (std::size_t i = 0; i < revAtSend.size() && rig.sent[i].mode != 100; ++i)
+            EXPECT_DOUBLE_EQ(revAtSend[i], 0.0) << c.hi << "." << c.lo << " request " << rig.sent[i];
+        EXPECT_DOUBLE_EQ(rig.g.gParamMapRev, c.rev) << c.hi << "." << c.lo;
+    }
 }
 
 TEST(RecorderLink, ScanOfThreeWithOnlyTheSecondAnswering)
@@ -443,6 +485,92 @@ TEST(RecorderLink, ClickOnAnOkRowSelectsThatRecorder)
         got.erase(got.begin());
     got.resize(8);
     EXPECT_EQ(got, cat({ range(100, 104, 3), seq({ 11, 12 }, 3), seq({ 11 }, 1) }));
+}
+
+// Rows turn "OK" one by one while the scan goes on through recorders that do not answer.
+// Clicking one then selects it, but the scan still visits every enabled recorder and ends
+// as usual (menus online, display data, then the parameter read of the clicked recorder).
+TEST(RecorderLink, ClickDuringTheScanSelectsWithoutCuttingTheScanShort)
+{
+    Rig rig;
+    rig.setMeters({ 1, 2, 3 });
+    rig.recorders[1] = sim(0, 2, 11); // 2 channels
+    rig.recorders[2].answering = false;
+    rig.recorders[3] = sim(4, 2, 11); // 4 channels
+    rig.open();
+    ASSERT_TRUE(rig.runUntil([&] { return rig.sent.size() >= 2 && rig.sent.back() == Sent { 99, 2 }; }));
+    EXPECT_EQ(rig.g.gCurMeterNo, 1);
+    rig.link.selectRow(1);
+    EXPECT_EQ(rig.g.gCurMeterNo, 1);
+    EXPECT_EQ(rig.g.gChCount, 2);
+
+    ASSERT_TRUE(rig.runUntil([&] { return rig.g.gParamReadDone; }));
+    EXPECT_EQ(rig.sent, cat({ seq({ 99 }, 1), seq({ 99, 99, 99 }, 2), seq({ 99 }, 3), range(901, 902, 1),
+                              range(901, 902, 3), range(100, 102, 1) }));
+    EXPECT_EQ(rig.g.gMeterCommOK, std::vector<bool>({ true, false, true }));
+    EXPECT_EQ(rig.host.offline, QList<bool>({ false }));
+    EXPECT_EQ(rig.host.panel4, QStringList({ "Meter [2] ==> COMM. Error", "" }));
+}
+
+// The parameter editor may be opened and closed while the scan runs; its close asks for the
+// monitoring cycle, which the scan leads into anyway, so the scan is not cut short by it.
+TEST(RecorderLink, ReturnToTheCyclePostedDuringTheScanLetsTheScanFinish)
+{
+    Rig rig;
+    rig.setMeters({ 1, 2, 3 });
+    rig.recorders[1] = sim(0, 2, 11);
+    rig.recorders[2].answering = false;
+    rig.recorders[3] = sim(0, 2, 11);
+    rig.open();
+    ASSERT_TRUE(rig.runUntil([&] { return rig.sent.size() >= 2 && rig.sent.back() == Sent { 99, 2 }; }));
+    rig.g.gCommModeReq = CommMode::MonitorParams;
+
+    ASSERT_TRUE(rig.runUntil([&] { return rig.g.gParamReadDone; }));
+    EXPECT_EQ(rig.sent, cat({ seq({ 99 }, 1), seq({ 99, 99, 99 }, 2), seq({ 99 }, 3), range(901, 902, 1),
+                              range(901, 902, 3), range(100, 102, 1) }));
+    EXPECT_EQ(rig.host.offline, QList<bool>({ false }));
+}
+
+// An upload asked for during the scan replaces it, as any posted request replaces the chain
+// it meets; after that a click on the status grid posts its parameter read again.
+TEST(RecorderLink, UploadPostedDuringTheScanReplacesItAndClicksPostAgain)
+{
+    Rig rig;
+    rig.setMeters({ 1, 2, 3 });
+    rig.recorders[1] = sim(0, 1, 8);
+    rig.recorders[2].answering = false;
+    rig.recorders[3] = sim(0, 1, 8);
+    rig.link.setProgressSink(&rig.sink);
+    rig.open();
+    ASSERT_TRUE(rig.runUntil([&] { return rig.sent.size() >= 2 && rig.sent.back() == Sent { 99, 2 }; }));
+    rig.g.gCommModeReq = CommMode::ParamUpload;
+    ASSERT_TRUE(rig.runUntil([&] { return rig.sink.refresh > 0; }));
+    rig.link.selectRow(1);
+    EXPECT_EQ(rig.g.gCommModeReq, CommMode::ParamRead);
+}
+
+// A recorder that answered the scan and then falls silent during the display-data read,
+// with no answering recorder after it: the read ends there and the link goes on to the
+// parameter read and the cycle, instead of starting the display-data read over for ever.
+TEST(RecorderLink, LastRecorderSilentInTheDisplayDataReadDoesNotHoldTheLink)
+{
+    Rig rig;
+    rig.setMeters({ 1, 2 });
+    rig.recorders[1] = sim(0, 2, 11); // 2 channels
+    rig.recorders[2] = sim(0, 2, 11);
+    // Recorder 2 falls silent once the display data of recorder 1 are being read.
+    QObject::connect(&rig.link, &RecorderLink::requestSent, &rig.link, [&](int mode, int, const QByteArray&) {
+        if (mode == 902)
+            rig.recorders[2].answering = false;
+    });
+    rig.open();
+
+    ASSERT_TRUE(rig.runUntil([&] { return rig.g.gParamReadDone; }, 5000));
+    EXPECT_EQ(rig.sent, cat({ seq({ 99 }, 1), seq({ 99 }, 2), range(901, 902, 1), seq({ 901, 901, 901 }, 2),
+                              range(100, 102, 1) }));
+    EXPECT_DOUBLE_EQ(rig.g.gParamMapRev, 1.08);
+    EXPECT_TRUE(rig.g.gMeterCommOK[1]); // it stays in the cycle and is tried on every pass
+    EXPECT_EQ(rig.counter(2, CommStateCol::TimeOver), 3);
 }
 
 TEST(RecorderLink, MeterListChangedWhileScanningRestartsTheScan)

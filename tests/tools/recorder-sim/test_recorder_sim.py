@@ -314,6 +314,19 @@ class RecorderModelTest(unittest.TestCase):
             seen.add(rec.read(30014, 1)[0])
         self.assertGreater(len(seen), 3)
 
+    def test_card_and_digital_input_word(self):
+        # SD_DI_STATUS: bits 0-5 are digital inputs 1-6, bit 15 the memory-card bit.
+        t = [0.0]
+        rec = self.model.Recorder(1, 6, "2.11", clock=lambda: t[0])
+        seen = set()
+        for step in range(0, 15 * 64, 15):
+            t[0] = float(step)
+            word = rec.read(30015, 1)[0]
+            self.assertEqual(word & 0x8000, 0x8000, hex(word))
+            self.assertEqual(word & 0x7FC0, 0, hex(word))
+            seen.add(word & 0x3F)
+        self.assertEqual(seen, set(range(64)))
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
