@@ -3,10 +3,13 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -300,6 +303,11 @@ GridView::GridView(QWidget* parent)
     setVerticalHeader(vHeader_);
     setItemDelegate(new GridDelegate(this));
     setCornerButtonEnabled(false);
+    // The corner cell (row 0, column 0) carries a caption in some grids ("Meter" over the
+    // meter numbers); the table's own corner draws no text, so it is painted here.
+    corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (corner_)
+        corner_->installEventFilter(this);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -340,6 +348,10 @@ void GridView::setGrid(Grid* grid)
     if (!grid)
         return;
     connections_ << connect(grid, &Grid::layoutChanged, this, &GridView::applyLayout);
+    connections_ << connect(grid->model(), &QAbstractItemModel::headerDataChanged, this, [this] {
+        if (corner_)
+            corner_->update();
+    });
     connections_ << connect(grid, &Grid::activeCellChanged, this, [this](int row, int column) {
         if (syncingCurrent_ || !model())
             return;
@@ -465,6 +477,25 @@ void GridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottom
         return;
     }
     QTableView::dataChanged(topLeft, bottomRight, roles);
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == corner_ && event->type() == QEvent::Paint && grid_) {
+        QStylePainter painter(corner_);
+        QStyleOptionHeader option;
+        option.initFrom(corner_);
+        // The corner takes no clicks, but its caption reads like the other headers.
+        option.state |= QStyle::State_Enabled;
+        option.palette = palette();
+        option.rect = corner_->rect();
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        option.text = grid_->text(0, 0);
+        option.textAlignment = Qt::AlignCenter;
+        painter.drawControl(QStyle::CE_Header, option);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 bool GridView::allowMoveTo(const QModelIndex& target)

@@ -46,6 +46,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyLayout();
@@ -54,6 +55,7 @@ private:
     QPointer<Grid> grid_;
     GridHeaderView* hHeader_ = nullptr;
     GridHeaderView* vHeader_ = nullptr;
+    QWidget* corner_ = nullptr; // the table's corner, where the corner cell's text shows
     QList<QMetaObject::Connection> connections_;
     bool syncingCurrent_ = false;
     bool hasDataSpans_ = false;

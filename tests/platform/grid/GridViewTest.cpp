@@ -3,6 +3,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridView.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -253,3 +254,24 @@ TEST(GridView, ASecondViewAndTheGridGoingAway)
 }
 
 } // namespace
+
+TEST(GridView, CornerCellShowsItsText)
+{
+    Grid g;
+    g.setRowCount(3);
+    g.setColumnCount(2);
+    Shown s(g);
+    auto* corner = s.view.findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(corner, nullptr);
+    ASSERT_FALSE(corner->rect().isEmpty());
+    const QImage empty = corner->grab().toImage();
+
+    g.setText(0, 0, QStringLiteral("Meter"));
+    QCoreApplication::processEvents();
+    const QImage captioned = corner->grab().toImage();
+    EXPECT_NE(captioned, empty);
+
+    g.setText(0, 0, QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(corner->grab().toImage(), empty);
+}
