@@ -372,18 +372,32 @@ void GridView::setGrid(Grid* grid)
                                           QItemSelectionModel::ClearAndSelect);
 }
 
+namespace {
+
+// Largest row height or column width shown, in pixels. Sizes come from grid files too, where
+// any double can stand; capped, no size overflows an int, nor does the headers' total length
+// (65536 columns of this width stay below 2^31).
+constexpr double kMaxSectionPixels = 32767.0;
+
+int sectionPixels(double pixels, int margin = 0)
+{
+    return qRound(std::min(pixels, kMaxSectionPixels - margin)) + margin;
+}
+
+} // namespace
+
 int GridView::charUnitsToPixels(double chars) const
 {
-    if (chars <= 0)
+    if (!(chars > 0)) // also not-a-number
         return 0;
-    return qRound(chars * fontMetrics().horizontalAdvance(QLatin1Char('0'))) + 4;
+    return sectionPixels(chars * fontMetrics().horizontalAdvance(QLatin1Char('0')), 4);
 }
 
 int GridView::pointsToPixels(double points) const
 {
-    if (points <= 0)
+    if (!(points > 0))
         return 0;
-    return qRound(points * logicalDpiY() / 72.0);
+    return sectionPixels(points * logicalDpiY() / 72.0);
 }
 
 int GridView::twipsToPixels(int twips) const

@@ -28,7 +28,8 @@ public:
     // Pixel size of `chars` character units in this view's font: chars times the width of
     // '0' plus a 4-pixel cell margin.
     int charUnitsToPixels(double chars) const;
-    // Points (1/72 inch) to pixels at the view's logical DPI.
+    // Points (1/72 inch) to pixels at the view's logical DPI. Both give 0 for a size not above
+    // 0 (or not a number) and never more than 32767 pixels.
     int pointsToPixels(double points) const;
     // Twips (1/1440 inch) to pixels at the view's logical DPI; used by windows whose layout
     // gives the grid's place and size in twips.
