@@ -87,11 +87,18 @@ void RecorderLink::restartScan()
         startScan();
         return;
     }
+    // A link still running with the port closed has lost the port underneath and not yet
+    // noticed; stopping its timers here would leave it resting silently while the window
+    // still shows the port open, so the loss is reported now.
+    const bool running = mTmrTX.isActive() || mTmrRxTimeout.isActive();
     mTmrTX.stop();
     mTmrRxTimeout.stop();
+    mScanning = false;
     mG.gPollIdxNext = -1;
     mG.gCommModeReq = 0;
     locateCurMeter();
+    if (running)
+        portLost();
 }
 
 void RecorderLink::stop()
@@ -104,6 +111,17 @@ void RecorderLink::stop()
         st.clearTexts(1, 2, st.rowCount(), st.columnCount());
     mG.gPollIdxNext = -1;
     mG.gCommModeReq = 0;
+}
+
+void RecorderLink::portLost()
+{
+    mTmrTX.stop();
+    mTmrRxTimeout.stop();
+    mScanning = false;
+    mG.gPollIdxNext = -1;
+    mG.gCommModeReq = 0;
+    mHost.portClosedByLink();
+    mHost.enableOffline(true);
 }
 
 void RecorderLink::rearm()
@@ -139,12 +157,7 @@ void RecorderLink::onTransmitTick()
         // Port Close stops this timer before closing, so the port went away underneath
         // the link (device removed, line error). Say so instead of resting silently while
         // the window still offers "&Port Close".
-        mTmrRxTimeout.stop();
-        mScanning = false;
-        mG.gPollIdxNext = -1;
-        mG.gCommModeReq = 0;
-        mHost.portClosedByLink();
-        mHost.enableOffline(true);
+        portLost();
         return;
     }
 

@@ -100,8 +100,9 @@ public:
     void startScan();
     // The meter list changed while the port is open (its grids already rebuilt): stops
     // whatever is in flight and scans the new list from the start. With a closed port it
-    // only drops the pending request. Either way the selected index follows the selected
-    // meter number into the new list.
+    // only drops the pending request, and when the link was still running (the port was
+    // lost underneath it) it reports the loss as the next transmit tick would. Either way
+    // the selected index follows the selected meter number into the new list.
     void restartScan();
     // Port Close, before or after the window closes the port: stops both link timers,
     // empties the status texts from column 2, drops any pending request.
@@ -144,6 +145,9 @@ private slots:
 
 private:
     void rearm();
+    // The port closed underneath the running link: both timers stop and the window hears
+    // of it (portClosedByLink, offline menus).
+    void portLost();
     // The failure paths return false when the link has stopped (a scan that ended with no
     // recorder answering closes the port); otherwise the caller re-arms.
     bool failure(); // bad frame: counted as a CRC error, log row painted
