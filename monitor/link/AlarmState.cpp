@@ -46,20 +46,25 @@ void trackAlarms(Globals& g, const Grid& mon, int row, Grid& oldAlm, const QStri
             g.gAlarmNow[w.firstChannel + b / 4][b % 4] = ((word >> b) & 1) != 0;
     }
 
+    bool changed = false;
     for (int c = 0; c < kMaxChannels; ++c) {
         for (int a = 0; a < kAlarmsPerChannel; ++a) {
             if (g.gAlarmNow[c][a] == g.gAlarmLogged[c][a])
                 continue;
+            changed = true;
             const float value = float(leadingNumber(mon.text(row, c + 13)));
             g.gAlarmValue[c][a] = value;
             g.gAlarmLogged[c][a] = g.gAlarmNow[c][a];
             oldAlm.setText(
                 kStateRow, alarmColumn(c, a), g.gAlarmNow[c][a] ? QStringLiteral("1") : QStringLiteral("0"));
             oldAlm.setText(kValueRow, alarmColumn(c, a), realText(value));
-            // A failed save keeps the previous file; the states stay in memory.
-            oldAlm.saveToFile(filePath);
         }
     }
+    // One save after all changes of the pass: the file ends the same as with a save per
+    // changed alarm, without rewriting it up to 48 times on the user-interface thread.
+    // A failed save keeps the previous file; the states stay in memory.
+    if (changed)
+        oldAlm.saveToFile(filePath);
 
     g.gAlarmActive = any;
 }
