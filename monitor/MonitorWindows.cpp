@@ -2,7 +2,7 @@
 // yet shows an empty modal box with its caption.
 #include "MonitorWindows.h"
 
-#include "monitor/link/MainWindow.h"
+#include "monitor/link/window/MainWindow.h"
 #include "monitor/recording/MainWindowRecording.h"
 
 #include <QDialog>

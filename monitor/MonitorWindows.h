@@ -1,7 +1,7 @@
 // The windows of the monitoring program that the main window opens through its hooks.
 #pragma once
 
-#include "monitor/link/WindowHooks.h"
+#include "monitor/link/window/WindowHooks.h"
 
 namespace vx::monitor {
 

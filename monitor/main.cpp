@@ -1,7 +1,7 @@
 // VX300_File: the monitoring and configuration program. Its settings live beside the
 // executable.
 #include "MonitorWindows.h"
-#include "monitor/link/MainWindow.h"
+#include "monitor/link/window/MainWindow.h"
 
 #include <QApplication>
 #include <QFont>

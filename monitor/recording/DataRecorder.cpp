@@ -1,6 +1,6 @@
 #include "monitor/recording/DataRecorder.h"
 
-#include "monitor/link/MainGrids.h"
+#include "monitor/link/protocol/MainGrids.h"
 #include "platform/text/NumberText.h"
 
 #include <QFile>

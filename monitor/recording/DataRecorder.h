@@ -7,7 +7,7 @@
 #pragma once
 
 #include "datafile/DataFile.h"
-#include "monitor/link/Globals.h"
+#include "monitor/link/engine/Globals.h"
 
 #include <QDateTime>
 #include <QObject>

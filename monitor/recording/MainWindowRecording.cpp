@@ -1,6 +1,6 @@
 #include "monitor/recording/MainWindowRecording.h"
 
-#include "monitor/link/MainWindow.h"
+#include "monitor/link/window/MainWindow.h"
 #include "monitor/recording/DataRecorder.h"
 #include "monitor/recording/SaveSettings.h"
 #include "monitor/recording/SetDSaveDialog.h"

@@ -7,7 +7,7 @@
 // page 949.
 #pragma once
 
-#include "monitor/link/Globals.h"
+#include "monitor/link/engine/Globals.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // the recording globals on OK and then lets its opener refresh the main window's labels.
 #pragma once
 
-#include "monitor/link/Globals.h"
+#include "monitor/link/engine/Globals.h"
 
 #include <QDialog>
 #include <QLabel>

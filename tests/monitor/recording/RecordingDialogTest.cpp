@@ -1,5 +1,5 @@
 // The recording dialog, its folder picker and the main window's four "Data Save" labels.
-#include "monitor/link/MainWindow.h"
+#include "monitor/link/window/MainWindow.h"
 #include "monitor/recording/DataRecorder.h"
 #include "monitor/recording/MainWindowRecording.h"
 #include "monitor/recording/SaveSettings.h"

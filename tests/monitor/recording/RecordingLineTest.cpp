@@ -4,8 +4,8 @@
 #include "SerialLine.h"
 
 #include "datafile/DataFile.h"
-#include "monitor/link/MainGrids.h"
-#include "monitor/link/RecorderLink.h"
+#include "monitor/link/protocol/MainGrids.h"
+#include "monitor/link/engine/RecorderLink.h"
 #include "monitor/recording/DataRecorder.h"
 #include "platform/serial/QtSerialPort.h"
 #include "platform/text/NumberText.h"

@@ -1,6 +1,6 @@
 // The recording timer's pass, file names, header and record bytes, the file writer and the
 // settings file, on a set clock and a temporary folder.
-#include "monitor/link/MainGrids.h"
+#include "monitor/link/protocol/MainGrids.h"
 #include "monitor/recording/DataRecorder.h"
 #include "monitor/recording/SaveSettings.h"
 #include "tests/support/TestFiles.h"

@@ -1,0 +1,723 @@
+#include "monitor/link/engine/RecorderLink.h"
+
+#include "monitor/link/engine/AlarmState.h"
+#include "monitor/link/protocol/Comm.h"
+#include "monitor/link/protocol/DecodeReply.h"
+#include "monitor/link/engine/Globals.h"
+#include "monitor/link/protocol/MainGrids.h"
+#include "platform/serial/SerialPort.h"
+#include "platform/text/NumberText.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <exception>
+
+namespace vx::monitor
+{
+
+namespace
+{
+
+const QString kUploading = QStringLiteral("Parameter Uploading(VX300==>PC) ...");
+const QString kUploadComplete = QStringLiteral("Parameter Upload(VX300==>PC) Complete");
+const QString kDownloading = QStringLiteral("Parameter Downloading(PC==>VX300) ...");
+const QString kDownloadComplete = QStringLiteral("Parameter Download(PC==>VX300) Complete");
+
+bool between(int v, int lo, int hi)
+{
+    return v >= lo && v <= hi;
+}
+
+} // namespace
+
+RecorderLink::RecorderLink(
+    SerialPort& port, MainGrids& grids, LinkHost& host, Globals& g, QString programFolder, QObject* parent)
+    : QObject(parent)
+    , mPort(port)
+    , mGrids(grids)
+    , mHost(host)
+    , mG(g)
+    , mFolder(std::move(programFolder))
+{
+    for (QTimer* t : { &mTmrTX, &mTmrRxTimeout, &mTmrBallSend, &mTmrBallRecv })
+        t->setSingleShot(true);
+    connect(&mTmrTX, &QTimer::timeout, this, &RecorderLink::onTransmitTick);
+    connect(&mTmrRxTimeout, &QTimer::timeout, this, &RecorderLink::onReplyTimeout);
+    connect(&mTmrBallSend, &QTimer::timeout, this, [this] { mHost.setSendLamp(false); });
+    connect(&mTmrBallRecv, &QTimer::timeout, this, [this] { mHost.setRecvLamp(false); });
+    connect(&mPort, &SerialPort::received, this, &RecorderLink::onReceive);
+}
+
+RecorderLink::~RecorderLink() = default;
+
+void RecorderLink::setIntervals(const Intervals& iv)
+{
+    mIv = iv;
+}
+
+// ---------------------------------------------------------------------------------------
+// Starting and stopping
+
+void RecorderLink::startScan()
+{
+    mTmrTX.stop();
+    mTmrRxTimeout.stop();
+    Grid& st = mGrids.sprdStatus;
+    if (st.rowCount() > 0)
+        st.clearTexts(1, 2, st.rowCount(), st.columnCount());
+    mGrids.sprdComm.setRowCount(0);
+
+    // A recorder counts as answering only once it has answered this scan.
+    mG.gMeterCommOK.assign(mG.gMeterNo.size(), false);
+    locateCurMeter();
+    mRetryCount = 0;
+    mScanning = true;
+
+    mG.gCommModeReq = CommMode::MeterScan;
+    mG.gPollIdxNext = 0;
+    mG.gPollIdx = 0;
+    mG.gTrendIdx = 0;
+    mTmrTX.start(mIv.txMs);
+}
+
+void RecorderLink::restartScan()
+{
+    if (mPort.isOpen()) {
+        startScan();
+        return;
+    }
+    // A link still running with the port closed has lost the port underneath and not yet
+    // noticed; stopping its timers here would leave it resting silently while the window
+    // still shows the port open, so the loss is reported now.
+    const bool running = mTmrTX.isActive() || mTmrRxTimeout.isActive();
+    mTmrTX.stop();
+    mTmrRxTimeout.stop();
+    mScanning = false;
+    mG.gPollIdxNext = -1;
+    mG.gCommModeReq = 0;
+    locateCurMeter();
+    if (running)
+        portLost();
+}
+
+void RecorderLink::stop()
+{
+    mScanning = false;
+    mTmrTX.stop();
+    mTmrRxTimeout.stop();
+    Grid& st = mGrids.sprdStatus;
+    if (st.rowCount() > 0)
+        st.clearTexts(1, 2, st.rowCount(), st.columnCount());
+    mG.gPollIdxNext = -1;
+    mG.gCommModeReq = 0;
+}
+
+void RecorderLink::portLost()
+{
+    mTmrTX.stop();
+    mTmrRxTimeout.stop();
+    mScanning = false;
+    mG.gPollIdxNext = -1;
+    mG.gCommModeReq = 0;
+    mHost.portClosedByLink();
+    mHost.enableOffline(true);
+}
+
+void RecorderLink::rearm()
+{
+    mPort.clearInput();
+    mTmrTX.start(mIv.txMs);
+}
+
+// ---------------------------------------------------------------------------------------
+// Transmit tick
+
+void RecorderLink::onTransmitTick()
+{
+    mTmrTX.stop();
+    if (mG.gPollIdxNext > -1) {
+        mG.gPollIdx = mG.gPollIdxNext;
+        mG.gPollIdxNext = -1;
+    }
+    // A window that closes during the meter scan asks for the monitoring cycle; the scan
+    // leads there anyway, and taking the request now would leave the later recorders
+    // unscanned and the menus offline.
+    if (mScanning && mG.gCommModeReq == CommMode::MonitorParams)
+        mG.gCommModeReq = 0;
+    if (mG.gCommModeReq > 0) {
+        mG.gCommMode = mG.gCommModeReq;
+        mG.gCommModeReq = 0;
+    }
+    mPort.clearInput();
+    mHost.setSendLamp(true);
+    mTmrBallSend.start(mIv.lampMs);
+
+    if (!mPort.isOpen()) {
+        // Port Close stops this timer before closing, so the port went away underneath
+        // the link (device removed, line error). Say so instead of resting silently while
+        // the window still offers "&Port Close".
+        portLost();
+        return;
+    }
+
+    // Only indexes inside the meter list are ever addressed. A scan whose next index lies
+    // beyond the list (the list shrank under it) has passed its last recorder.
+    auto spec = requestSpec(mG.gCommMode, selectedFirmware(), mG.gChCount);
+    if (spec && spec->target == Target::Polled && !validIndex(mG.gPollIdx)) {
+        if (mG.gCommMode == CommMode::MeterScan) {
+            if (scanEnd())
+                rearm();
+            return;
+        }
+        mG.gPollIdx = findMeterIdx(0);
+    }
+
+    const int polledIdx = mG.gPollIdx;
+    std::optional<Request> req;
+    if (spec) {
+        if (spec->target == Target::Selected)
+            mG.gPollIdx = mG.gCurMeter;
+        if (spec->target == Target::Selected || validIndex(mG.gPollIdx))
+            req = buildRequest(mG.gCommMode, mG, mGrids, mWriteData);
+    }
+    if (!req) {
+        // A code the link does not send, a download whose data cannot be built or a
+        // clock frame that is not complete: the request is dropped and the link goes on
+        // with the scan, or else the monitoring cycle, rather than resting with the port
+        // open.
+        if (mScanning && validIndex(polledIdx)) {
+            mG.gCommMode = CommMode::MeterScan;
+            mG.gPollIdx = polledIdx;
+        } else {
+            mG.gCommMode = CommMode::MonitorParams;
+            if (!validIndex(mG.gPollIdx) || !mG.gMeterCommOK[std::size_t(mG.gPollIdx)])
+                mG.gPollIdx = findMeterIdx(0);
+        }
+        if (validIndex(mG.gPollIdx))
+            req = buildRequest(mG.gCommMode, mG, mGrids, mWriteData);
+        if (!req) {
+            // Nothing in the list answers: the same end as a scan that found nobody.
+            if (scanEnd())
+                rearm();
+            return;
+        }
+    }
+
+    // Another request a window posted (an upload, a download) has replaced the scan.
+    if (req->spec.mode != CommMode::MeterScan)
+        mScanning = false;
+    if (req->spec.clearsMonDataReady)
+        mG.gMonDataReady = false;
+    mTxBuf = req->frame;
+    if (!req->spec.rawFrame)
+        mdlComm::CommLog(QStringLiteral("SEND"), mTxBuf, mGrids.sprdComm);
+    mExpectedLen = req->spec.replyLength;
+    mExpect = ReplyExpectation::fromRequest(mTxBuf);
+
+    mPort.setReceiveThreshold(mExpectedLen);
+    mTmrRxTimeout.start(mIv.timeoutMs);
+    mPort.clearInput();
+    mPort.transmit(mTxBuf, mG.gRTS == QLatin1String("ON"));
+    emit requestSent(mG.gCommMode, mG.gPollIdx, mTxBuf);
+}
+
+// ---------------------------------------------------------------------------------------
+// Receive event
+
+void RecorderLink::onReceive()
+{
+    if (!mTmrRxTimeout.isActive()) {
+        // Nothing is in flight (a reply that came after its time-out, or noise): the next
+        // request starts from an empty buffer anyway.
+        mPort.clearInput();
+        return;
+    }
+    mHost.setRecvLamp(true);
+    mTmrBallRecv.start(mIv.lampMs);
+    mTmrRxTimeout.stop();
+
+    const QByteArray received = mPort.readAll();
+    mdlComm::CommLog(QStringLiteral("RECV"), received, mGrids.sprdComm);
+
+    // Only the answer to this request is data. A frame that passes its CRC but is not
+    // that answer (an exception reply, another recorder, another shape or echo) is
+    // handled like a damaged one, and so are bytes that hold no whole frame although the
+    // reply's length has arrived: the request is repeated instead of the link stopping.
+    const ReplyResult parsed = mExpect ? parseReply(received, *mExpect) : ReplyResult {};
+    const QByteArray reply = replyFrame(received, parsed);
+    if (parsed.status != ReplyStatus::Frame) {
+        if (failure())
+            rearm();
+        emit exchangeDone();
+        return;
+    }
+
+    addCounter(CommStateCol::Ok);
+    mRetryCount = 0;
+
+    const int code = mG.gCommMode;
+    try {
+        if (mExpect->function == 3) {
+            DecodeReply(code, reply, mGrids, mG);
+            const int row = mG.gPollIdx + 1;
+            mGrids.sprdStatus.setText(row, StatusCol::Sts, QStringLiteral("OK"));
+            mGrids.sprdStatus.setBackColor(row, StatusCol::Sts, kColorGreen);
+            readStep(code);
+        } else {
+            writeStep(code);
+        }
+    } catch (const std::exception&) {
+        // A step that cannot be completed leaves the chain where it stands; the request
+        // is sent again rather than the link stopping.
+    }
+    if (mPort.isOpen())
+        rearm();
+    emit exchangeDone();
+}
+
+// ---------------------------------------------------------------------------------------
+// Chains
+
+void RecorderLink::readStep(int code)
+{
+    const int n = mG.gChCount;
+    if (code == CommMode::MonitorParams) {
+        mG.gCommMode = CommMode::MonitorBlock;
+    } else if (code == CommMode::MonitorBlock) {
+        const int next = nextAnswering(mG.gPollIdx);
+        if (next >= 0)
+            mG.gPollIdx = next;
+        if (mG.gPollIdx == mG.gCurMeter)
+            trackAlarms();
+        mG.gMonDataReady = true;
+        mG.gCommMode = CommMode::MonitorParams;
+    } else if (code == CommMode::MeterScan) {
+        scanStep(true);
+    } else if (between(code, 901, 912)) {
+        const int k = code - 900;
+        if (k < n) {
+            mG.gCommMode = code + 1;
+            return;
+        }
+        const int i = mG.gPollIdx;
+        const int j = findMeterIdx(i + 1);
+        mG.gPollIdxNext = j;
+        if (j > i) {
+            mG.gCommMode = 901;
+            return;
+        }
+        endDisplayDataRead();
+    } else if (code == CommMode::ParamRead) {
+        mG.gCommMode = 101;
+    } else if (between(code, 101, 112)) {
+        if (code - 100 < n) {
+            mG.gCommMode = code + 1;
+        } else {
+            mG.gParamReadDone = true;
+            mG.gCommMode = CommMode::MonitorParams;
+        }
+    } else if (code == CommMode::ParamUpload) {
+        uploadProgress(code, kUploading);
+        mG.gCommMode = 201;
+    } else if (between(code, 201, 212)) {
+        const double fw = selectedFirmware();
+        if (code < uploadChannelEnd(fw)) {
+            uploadProgress(code, kUploading);
+            mG.gCommMode = code + 1;
+        } else if (fw >= 1.16) {
+            uploadProgress(code, kUploading);
+            mG.gCommMode = CommMode::FormulaMem;
+        } else {
+            uploadComplete(code);
+        }
+    } else if (code == CommMode::FormulaMem) {
+        uploadProgress(code, kUploading);
+        mG.gCommMode = n > 6 ? CommMode::FormulaMem2 : 251;
+    } else if (code == CommMode::FormulaMem2) {
+        uploadProgress(code, kUploading);
+        mG.gCommMode = 251;
+    } else if (between(code, 251, 262)) {
+        if (code - 250 < n) {
+            uploadProgress(code, kUploading);
+            mG.gCommMode = code + 1;
+        } else {
+            uploadComplete(code);
+        }
+    }
+    // Any other code stays: the same request goes out again.
+}
+
+void RecorderLink::endDisplayDataRead()
+{
+    mG.gPollIdx = 0;
+    const QString t = mGrids.sprdStatus.text(mG.gCurMeter + 1, StatusCol::FwVersion);
+    const double v = leadingNumber(t);
+    mG.gParamMapRev = (t.isEmpty() || v >= 2.1) ? 1.08 : (v >= 1.16 ? 1.07 : 1.06);
+    mG.gCommMode = CommMode::ParamRead;
+}
+
+void RecorderLink::uploadComplete(int code)
+{
+    uploadProgress(code, kUploadComplete);
+    if (mSink)
+        mSink->startRefresh();
+    mG.gCommMode = CommMode::MonitorParams;
+}
+
+void RecorderLink::writeStep(int code)
+{
+    const int n = mG.gChCount;
+    auto chain = [&](int first, int next) {
+        const int k = code - first + 1;
+        if (k < n) {
+            downloadProgress(code, kDownloading);
+            mG.gCommMode = code + 1;
+        } else {
+            downloadProgress(code, next == CommMode::MonitorParams ? kDownloadComplete : kDownloading);
+            mG.gCommMode = next;
+        }
+    };
+    if (between(code, 501, 512)) {
+        chain(501, 521);
+    } else if (between(code, 521, 532)) {
+        chain(521, 541);
+    } else if (between(code, 541, 552)) {
+        chain(541, 553);
+    } else if (code == 553) {
+        downloadProgress(code, kDownloading);
+        mG.gCommMode = 554;
+    } else if (code == 554) {
+        if (selectedFirmware() >= 1.16) {
+            downloadProgress(code, kDownloading);
+            mG.gCommMode = 555;
+        } else {
+            downloadProgress(code, kDownloadComplete);
+            mG.gCommMode = CommMode::MonitorParams;
+        }
+    } else if (code == 555) {
+        downloadProgress(code, kDownloading);
+        mG.gCommMode = 556;
+    } else if (between(code, 556, 567)) {
+        chain(556, CommMode::MonitorParams);
+    } else if (code == CommMode::ClockWrite) {
+        mG.gCommMode = CommMode::ParamRead;
+    }
+}
+
+int RecorderLink::uploadChannelEnd(double fw) const
+{
+    const int n = mG.gChCount;
+    if (fw >= 2.11)
+        return 200 + n;
+    if (fw < 1.16)
+        return 202;
+    if (fw < 2.1)
+        return n > 6 ? 212 : 202;
+    // 2.1 to below 2.11
+    if (n > 6)
+        return 212;
+    return n > 2 ? 206 : 202;
+}
+
+// ---------------------------------------------------------------------------------------
+// Progress
+
+void RecorderLink::reportProgress(int percent, const QString& text)
+{
+    if (!mSink)
+        return; // the editor has closed: nothing to show it on
+    mSink->setProgress(percent, QString::number(percent) + QLatin1Char('%'));
+    mSink->setMessage(text);
+}
+
+void RecorderLink::uploadProgress(int code, const QString& text)
+{
+    const int n = mG.gChCount;
+    const double fw = selectedFirmware();
+    int total;
+    if (fw < 1.16)
+        total = 632;
+    else if (fw < 2.11 && between(code, 202, 206) && n <= 6)
+        total = (code == 202 && n == 2 && fw >= 2.1) ? 438 : 1010;
+    else
+        total = n <= 2 ? 438 : n <= 4 ? 724 : n <= 6 ? 1010 : 1946;
+
+    const int memDone = n <= 2 ? 338 : n <= 4 ? 524 : n <= 6 ? 710 : 1268;
+    int done = 0;
+    if (code == 200)
+        done = 74;
+    else if (between(code, 201, 212))
+        done = 74 + 93 * (code - 200);
+    else if (code == 250)
+        done = memDone;
+    else if (code == 350)
+        done = 1346;
+    else if (between(code, 251, 262))
+        done = 50 * (code - 250) + (n > 6 ? 1346 : memDone);
+    reportProgress(int(roundHalfEven(double(done) / total * 100.0)), text);
+}
+
+void RecorderLink::downloadProgress(int code, const QString& text)
+{
+    const int n = mG.gChCount;
+    const int total = selectedFirmware() >= 1.16 ? 143 * n + 142 : 93 * n + 64;
+    int done = 0;
+    if (between(code, 501, 512))
+        done = code - 500;
+    else if (between(code, 521, 532))
+        done = 9 * (code - 520) + n;
+    else if (between(code, 541, 552))
+        done = 83 * (code - 540) + 10 * n;
+    else if (code == 553)
+        done = 93 * n + 17;
+    else if (code == 554)
+        done = 93 * n + 64;
+    else if (code == 555)
+        done = 93 * n + 142;
+    else if (between(code, 556, 567))
+        done = 50 * (code - 555) + 93 * n + 142;
+    reportProgress(int(roundHalfEven(double(done) / total * 100.0)), text);
+}
+
+// ---------------------------------------------------------------------------------------
+// Failures
+
+void RecorderLink::onReplyTimeout()
+{
+    mTmrRxTimeout.stop();
+    const int row = mG.gPollIdx + 1;
+    mGrids.sprdStatus.setText(row, StatusCol::Sts, QStringLiteral("NG"));
+    mGrids.sprdStatus.setBackColor(row, StatusCol::Sts, kColorBlack);
+    mGrids.sprdMon.setText(row, MonCol::LinkState, QStringLiteral("NG"));
+    addCounter(CommStateCol::TimeOver);
+    if (countFailure())
+        mTmrTX.start(mIv.txMs);
+    emit exchangeDone();
+}
+
+bool RecorderLink::failure()
+{
+    addCounter(CommStateCol::CrcError);
+    mdlComm::MarkLastLogRowFailed(mGrids.sprdComm);
+    return countFailure();
+}
+
+bool RecorderLink::countFailure()
+{
+    ++mRetryCount;
+    if (mRetryCount > 2)
+        return thirdFailure();
+    return true;
+}
+
+bool RecorderLink::thirdFailure()
+{
+    mRetryCount = 0;
+    const int i = mG.gPollIdx;
+    if (mG.gCommMode == CommMode::MeterScan) {
+        if (validIndex(i)) {
+            mHost.setStatusMessage(
+                QStringLiteral("Meter [%1] ==> COMM. Error").arg(mG.gMeterNo[std::size_t(i)]));
+            mG.gMeterCommOK[std::size_t(i)] = false;
+        }
+        return scanStep(false);
+    }
+    const int j = findMeterIdx(i + 1);
+    if (between(mG.gCommMode, 901, 912) && j <= i) {
+        // No answering recorder after this one: going back to the first would read the
+        // display data over and over while this one stays silent, and never reach the
+        // parameter read and the cycle. The read ends here instead; the silent recorder
+        // keeps its place in the cycle.
+        mG.gPollIdxNext = -1;
+        endDisplayDataRead();
+        return true;
+    }
+    mG.gPollIdxNext = j;
+    if (j == -1) {
+        const int first = findMeterIdx(0);
+        if (first >= 0)
+            mG.gPollIdx = first;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Meter scan
+
+bool RecorderLink::scanStep(bool answered)
+{
+    const int i = mG.gPollIdx;
+    if (answered && validIndex(i)) {
+        if (mG.gCurMeterNo == 0) {
+            const int row = i + 1;
+            mG.gCurMeter = i;
+            mG.gCurMeterNo = mG.gMeterNo[std::size_t(i)];
+            mHost.showSelectedMeter(QString::number(mG.gCurMeterNo));
+            chCountFromModel(mGrids.sprdStatus.text(row, StatusCol::ModelCode));
+            mG.gFwVer = leadingNumber(mGrids.sprdStatus.text(row, StatusCol::FwVersion));
+            loadAlarmState();
+        }
+        mG.gMeterCommOK[std::size_t(i)] = true;
+    }
+    const int next = nextMeterIdx();
+    if (next != 0) {
+        mG.gPollIdx = next;
+        mG.gPollIdxNext = next;
+        mG.gCommModeReq = CommMode::MeterScan;
+        return true;
+    }
+    return scanEnd();
+}
+
+bool RecorderLink::scanEnd()
+{
+    // The answer flags of this scan decide, not colours left in the status grid by an
+    // earlier connection.
+    const int first = findMeterIdx(0);
+    mScanning = false;
+    if (first < 0) {
+        mTmrTX.stop();
+        mTmrRxTimeout.stop();
+        mPort.close();
+        mHost.portClosedByLink();
+        mG.gPollIdxNext = -1;
+        mG.gCommModeReq = 0;
+        mHost.enableOffline(true);
+        return false;
+    }
+    mHost.enableOffline(false);
+    mHost.setStatusMessage(QString());
+    mG.gPollIdx = first;
+    mG.gPollIdxNext = -1;
+    mG.gCommMode = 901;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Selection
+
+void RecorderLink::selectRow(int row)
+{
+    const Grid& st = mGrids.sprdStatus;
+    if (st.text(row, StatusCol::Sts) != QLatin1String("OK"))
+        return;
+    chCountFromModel(st.text(row, StatusCol::ModelCode));
+    mG.gFwVer = leadingNumber(st.text(row, StatusCol::FwVersion));
+    const QString meter = st.text(row, StatusCol::Meter);
+    mHost.showSelectedMeter(meter);
+    mG.gCurMeter = row - 1;
+    mG.gCurMeterNo = roundToInt32(leadingNumber(meter));
+    locateCurMeter();
+    loadAlarmState();
+    // While the scan runs its next step is itself a posted request: posting the parameter
+    // read now would cut the scan short, leave later recorders unscanned and the menus
+    // offline. The scan's end reads the parameters of the selected recorder anyway.
+    if (mScanning)
+        return;
+    mG.gCommModeReq = CommMode::ParamRead;
+    mG.gPollIdxNext = row - 1;
+}
+
+void RecorderLink::locateCurMeter()
+{
+    for (std::size_t i = 0; i < mG.gMeterNo.size(); ++i) {
+        if (mG.gMeterNo[i] == mG.gCurMeterNo) {
+            mG.gCurMeter = std::int32_t(i);
+            return;
+        }
+    }
+}
+
+void RecorderLink::chCountFromModel(const QString& modelText)
+{
+    switch (roundToInt32(leadingNumber(modelText)) / 10) {
+    case 0:
+        mG.gChCount = 2;
+        break;
+    case 1:
+        mG.gChCount = 6;
+        break;
+    case 2:
+        mG.gChCount = 12;
+        break;
+    case 4:
+        mG.gChCount = 4;
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Counters, alarms, helpers
+
+void RecorderLink::countClear()
+{
+    Grid& cs = mGrids.sprdCommState;
+    if (cs.rowCount() > 0)
+        cs.clearTexts(1, 1, cs.rowCount(), cs.columnCount());
+}
+
+void RecorderLink::addCounter(int col)
+{
+    Grid& cs = mGrids.sprdCommState;
+    const int row = mG.gPollIdx + 1;
+    if (!cs.isValidCell(row, col) || row < 1)
+        return;
+    cs.setText(row, col, decimalText(wholeValue(cs.text(row, col)) + 1));
+}
+
+QString RecorderLink::alarmFilePath(std::int32_t meterNo) const
+{
+    return QDir(mFolder).filePath(alarmStateFileName(meterNo));
+}
+
+void RecorderLink::trackAlarms()
+{
+    vx::monitor::trackAlarms(
+        mG, mGrids.sprdMon, mG.gCurMeter + 1, mGrids.sprdOldALM, alarmFilePath(mG.gCurMeterNo));
+}
+
+void RecorderLink::loadAlarmState()
+{
+    vx::monitor::loadAlarmState(mG, mGrids.sprdOldALM, alarmFilePath(mG.gCurMeterNo));
+}
+
+double RecorderLink::selectedFirmware() const
+{
+    return selectedFwVersion(mG, mGrids);
+}
+
+bool RecorderLink::validIndex(int i) const
+{
+    return i >= 0 && std::size_t(i) < mG.gMeterNo.size() && std::size_t(i) < mG.gMeterCommOK.size();
+}
+
+int RecorderLink::findMeterIdx(int start) const
+{
+    const int last = int(std::min(mG.gMeterNo.size(), mG.gMeterCommOK.size())) - 1;
+    if (start > last)
+        start = 0;
+    for (int i = std::max(start, 0); i <= last; ++i)
+        if (mG.gMeterCommOK[std::size_t(i)])
+            return i;
+    return -1;
+}
+
+int RecorderLink::nextAnswering(int i) const
+{
+    const int last = int(mG.gMeterNo.size()) - 1;
+    int j = -1;
+    if (i + 1 <= last)
+        j = findMeterIdx(i + 1);
+    return j >= 0 ? j : findMeterIdx(0);
+}
+
+int RecorderLink::nextMeterIdx() const
+{
+    const int next = mG.gPollIdx + 1;
+    return next > int(mG.gMeterNo.size()) - 1 ? 0 : next;
+}
+
+} // namespace vx::monitor
