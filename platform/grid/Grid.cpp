@@ -15,6 +15,9 @@ namespace {
 
 int clampCount(int n, int max) { return std::clamp(n, 0, max); }
 
+// Header rows also answer to -1000, -999 and -998, the numbers the windows' layouts use.
+int shortRow(int row) { return (row >= -1000 && row <= -998) ? -(row + 1000) : row; }
+
 Grid::Color resolveBack(const GridData& d, int row, int column)
 {
     if (const CellFormat* f = d.format(row, column); f && f->back)
@@ -51,6 +54,8 @@ Grid::Color resolveFore(const GridData& d, int row, int column)
 // Orders a block's corners and cuts it to the grid; false when nothing of it lies inside.
 bool clipBlock(const GridData& d, int& r1, int& c1, int& r2, int& c2)
 {
+    r1 = shortRow(r1);
+    r2 = shortRow(r2);
     if (r1 > r2)
         std::swap(r1, r2);
     if (c1 > c2)
@@ -242,10 +247,11 @@ void Grid::setRowHeadersVisible(bool visible)
 
 // --- Texts -----------------------------------------------------------------------------------
 
-bool Grid::isValidCell(int row, int column) const { return d->valid(row, column); }
+bool Grid::isValidCell(int row, int column) const { return d->valid(shortRow(row), column); }
 
 QString Grid::text(int row, int column) const
 {
+    row = shortRow(row);
     if (!d->valid(row, column))
         return {};
     const Cell* c = d->cell(row, column);
@@ -254,6 +260,7 @@ QString Grid::text(int row, int column) const
 
 void Grid::setText(int row, int column, const QString& text)
 {
+    row = shortRow(row);
     if (!d->valid(row, column))
         return;
     if (text.isEmpty()) {
@@ -289,6 +296,7 @@ void Grid::clearTexts(int row1, int column1, int row2, int column2)
 
 Grid::Color Grid::backColor(int row, int column) const
 {
+    row = shortRow(row);
     if (!d->valid(row, column))
         return row <= 0 || column <= 0 ? ButtonFace : d->defaultBack;
     return resolveBack(*d, row, column);
@@ -296,6 +304,7 @@ Grid::Color Grid::backColor(int row, int column) const
 
 Grid::Color Grid::foreColor(int row, int column) const
 {
+    row = shortRow(row);
     if (!d->valid(row, column))
         return row <= 0 || column <= 0 ? Black : d->defaultFore;
     return resolveFore(*d, row, column);
@@ -453,6 +462,7 @@ void Grid::setColumnWidth(int column, double chars)
 
 double Grid::rowHeight(int row) const
 {
+    row = shortRow(row);
     if (!d->validRow(row))
         return d->defaultHeight;
     const RowData* r = d->rowData(row);
@@ -461,6 +471,7 @@ double Grid::rowHeight(int row) const
 
 void Grid::setRowHeight(int row, double points)
 {
+    row = shortRow(row);
     if (!d->validRow(row))
         return;
     if (points < 0 && row >= 1 && !d->rows[std::size_t(row - 1)])
@@ -512,6 +523,7 @@ VisualRect visualRect(const Grid::Span& s)
 
 bool Grid::addSpan(int row, int column, int rowSpan, int columnSpan)
 {
+    row = shortRow(row);
     if (!d->valid(row, column) || rowSpan < 1 || columnSpan < 1)
         return false;
     if (rowSpan > MaxRows || columnSpan > MaxColumns)
@@ -536,6 +548,7 @@ bool Grid::addSpan(int row, int column, int rowSpan, int columnSpan)
 
 void Grid::removeSpan(int row, int column)
 {
+    row = shortRow(row);
     const auto n = d->spans.removeIf([&](const Span& s) { return s.row == row && s.column == column; });
     if (n && model_)
         model_->noteLayout();
@@ -547,6 +560,7 @@ QList<Grid::Span> Grid::spans() const { return d->spans; }
 
 Grid::CellType Grid::cellType(int row, int column) const
 {
+    row = shortRow(row);
     if (!d->valid(row, column))
         return CellType::Text;
     const CellFormat* f = d->format(row, column);
@@ -555,6 +569,7 @@ Grid::CellType Grid::cellType(int row, int column) const
 
 void Grid::setCellType(int row, int column, CellType type)
 {
+    row = shortRow(row);
     if (!d->valid(row, column))
         return;
     if (type == CellType::Text && !d->format(row, column))
@@ -570,6 +585,7 @@ void Grid::setCellType(int row, int column, CellType type)
 
 QStringList Grid::comboItems(int row, int column) const
 {
+    row = shortRow(row);
     if (!d->valid(row, column))
         return {};
     const CellFormat* f = d->format(row, column);
@@ -578,6 +594,7 @@ QStringList Grid::comboItems(int row, int column) const
 
 void Grid::setComboItems(int row, int column, const QStringList& items)
 {
+    row = shortRow(row);
     if (!d->valid(row, column))
         return;
     d->formatFor(row, column).items = items;
@@ -588,6 +605,7 @@ void Grid::setComboItems(int row, int column, const QStringList& items)
 
 int Grid::comboIndex(int row, int column) const
 {
+    row = shortRow(row);
     if (!d->valid(row, column))
         return -1;
     const Cell* c = d->cell(row, column);
@@ -606,6 +624,7 @@ void Grid::setComboIndex(int row, int column, int index)
 
 QImage Grid::cellPicture(int row, int column) const
 {
+    row = shortRow(row);
     if (!d->valid(row, column))
         return {};
     const CellFormat* f = d->format(row, column);
@@ -614,6 +633,7 @@ QImage Grid::cellPicture(int row, int column) const
 
 void Grid::setCellPicture(int row, int column, const QImage& picture)
 {
+    row = shortRow(row);
     if (!d->valid(row, column))
         return;
     d->formatFor(row, column).picture = picture;
@@ -624,6 +644,7 @@ void Grid::setCellPicture(int row, int column, const QImage& picture)
 
 bool Grid::isCellLocked(int row, int column) const
 {
+    row = shortRow(row);
     if (!d->valid(row, column))
         return false;
     const CellFormat* f = d->format(row, column);
@@ -632,6 +653,7 @@ bool Grid::isCellLocked(int row, int column) const
 
 void Grid::setCellLocked(int row, int column, bool locked)
 {
+    row = shortRow(row);
     if (!d->valid(row, column))
         return;
     if (!locked && !d->format(row, column))

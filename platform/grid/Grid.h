@@ -4,7 +4,8 @@
 // Addressing
 //   Every call takes (row, column) in that order. Data cells count from 1.
 //   Row 0 is the top column-header row; a grid with two or three column-header rows addresses
-//   the lower ones as row -1 and row -2 (Grid::headerRow(level) gives the number).
+//   the lower ones as row -1 and row -2 (Grid::headerRow(level) gives the number). The header
+//   rows also answer to -1000, -999 and -998 (rows 0, -1, -2), wherever a row is taken.
 //   Column 0 is the row-header column; a second row-header column, to the right of it, is
 //   column -1 (Grid::headerColumn(level)).
 //   Cell (0, 0) is the corner cell. A header cell of a data column is (headerRow(l), column);

@@ -66,7 +66,8 @@ TEST(GridText, OutsideTheGridReadsEmptyAndWritesNothing)
     // 4 x 3 grid with two header rows and one row-header column.
     const CellCase outside[] = {
         {5, 1}, {1, 4}, {5, 4}, {-2, 1}, {1, -1}, {0, -1}, {-1, -1},
-        {INT_MAX, 1}, {1, INT_MAX}, {INT_MIN, 1}, {1, INT_MIN}, {-1000, 1}, {-999, 2},
+        {INT_MAX, 1}, {1, INT_MAX}, {INT_MIN, 1}, {1, INT_MIN}, {-998, 1}, {-997, 2},
+        {-1001, 1}, {-1000, 4},
     };
     Grid g(4, 3);
     g.setHeaderRowCount(2);
@@ -288,6 +289,54 @@ TEST(GridColours, CellRowOddEvenAndDefaultsResolveInOrder)
     EXPECT_EQ(g.foreColor(3, 1), 0x000000u);
     g.setBackColor(0, 1, 0xFFFFFF);
     EXPECT_EQ(g.backColor(0, 1), 0xFFFFFFu);
+}
+
+TEST(GridHeaders, HeaderRowsAnswerToTheirLongNumbersToo)
+{
+    // Windows laid out by header-row number -1000, -999, -998 reach the same rows as 0, -1, -2.
+    Grid g(2, 20);
+    g.setHeaderRowCount(3);
+    struct AliasCase
+    {
+        int alias;
+        int row;
+    };
+    const AliasCase cases[] = {{-1000, 0}, {-999, -1}, {-998, -2}};
+    for (const auto& c : cases) {
+        const QString text = QStringLiteral("h%1").arg(c.row);
+        EXPECT_TRUE(g.isValidCell(c.alias, 3)) << c.alias;
+        g.setText(c.alias, 3, text);
+        EXPECT_EQ(g.text(c.row, 3), text) << c.alias;
+        EXPECT_EQ(g.text(c.alias, 3), text) << c.alias;
+        g.setBackColor(c.alias, 4, 0x00FF00);
+        EXPECT_EQ(g.backColor(c.row, 4), 0x00FF00u) << c.alias;
+        g.setForeColor(c.alias, 4, 0x0000FF);
+        EXPECT_EQ(g.foreColor(c.alias, 4), 0x0000FFu) << c.alias;
+        g.setRowHeight(c.alias, 20.0);
+        EXPECT_EQ(g.rowHeight(c.row), 20.0) << c.alias;
+        g.setCellLocked(c.alias, 5, true);
+        EXPECT_TRUE(g.isCellLocked(c.row, 5)) << c.alias;
+    }
+    // Joins made with the long numbers are the joins of the short ones.
+    EXPECT_TRUE(g.addSpan(-1000, 1, 3, 1));
+    EXPECT_TRUE(g.addSpan(-1000, 2, 1, 12));
+    EXPECT_TRUE(g.addSpan(-999, 2, 2, 1));
+    EXPECT_FALSE(g.addSpan(0, 3, 1, 2));   // overlaps the 12-column join
+    const QList<Grid::Span> spans = g.spans();
+    ASSERT_EQ(spans.size(), 3);
+    EXPECT_EQ(spans[0].row, 0);
+    EXPECT_EQ(spans[2].row, -1);
+    g.removeSpan(-1000, 2);
+    EXPECT_EQ(g.spans().size(), 2);
+    // Blocks: clearing header rows by their long numbers.
+    g.clearTexts(-1000, 1, -998, 20);
+    EXPECT_EQ(g.text(0, 3), QString());
+    EXPECT_EQ(g.text(-2, 3), QString());
+    // A level the grid lacks stays out of reach under either number.
+    g.setHeaderRowCount(2);
+    EXPECT_FALSE(g.isValidCell(-998, 3));
+    g.setText(-998, 3, QStringLiteral("x"));
+    EXPECT_EQ(g.text(-2, 3), QString());
 }
 
 TEST(GridSpans, HeaderJoinsStayInTheirRegion)
