@@ -4,6 +4,7 @@
 
 #include "monitor/link/window/MainWindow.h"
 #include "monitor/recording/MainWindowRecording.h"
+#include "monitor/views/MultiMonitor.h"
 
 #include <QDialog>
 
@@ -39,8 +40,8 @@ void openMonText06(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Mon
 void openMonText12(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - TEXT (12CH)")); }
 
 // Overviews (frmVX_Mon_Multi, frmVX_Mon_MultiPV).
-void openMonMulti(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Multi Monitoring")); }
-void openMonMultiPV(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Multi Monitoring - PV")); }
+void openMonMulti(frmVX_Main& main) { showMonMulti(main); }
+void openMonMultiPV(frmVX_Main& main) { showMonMultiPV(main); }
 
 // Parameter editor (frmVX_Parameter) and recorder clock (frmVX_DateReserve).
 void openParameter(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Parameter Setup")); }
