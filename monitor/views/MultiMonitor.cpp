@@ -96,6 +96,9 @@ frmVX_Mon_MultiPV::frmVX_Mon_MultiPV(const MainGrids& main, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmVX_Mon_MultiPV"));
     sprdMon->setGrid(&grid);
+    // Column widths count characters of the window's ordinary font, so that at design size
+    // the grid shows the meter, the link mark and six values in its large figures.
+    sprdMon->setCharUnitFont(font());
     setGridFont(pvFont());
     mOverview.load();
     startRefresh();

@@ -390,7 +390,14 @@ int GridView::charUnitsToPixels(double chars) const
 {
     if (!(chars > 0)) // also not-a-number
         return 0;
-    return sectionPixels(chars * fontMetrics().horizontalAdvance(QLatin1Char('0')), 4);
+    const QFontMetrics metrics = charUnitFont_ ? QFontMetrics(*charUnitFont_, this) : fontMetrics();
+    return sectionPixels(chars * metrics.horizontalAdvance(QLatin1Char('0')), 4);
+}
+
+void GridView::setCharUnitFont(const QFont& font)
+{
+    charUnitFont_ = font;
+    applyLayout();
 }
 
 int GridView::pointsToPixels(double points) const

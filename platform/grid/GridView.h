@@ -5,8 +5,11 @@
 // Several views may show one grid; a grid never needs a view.
 #pragma once
 
+#include <QFont>
 #include <QPointer>
 #include <QTableView>
+
+#include <optional>
 
 namespace vx {
 
@@ -28,6 +31,9 @@ public:
     // Pixel size of `chars` character units in this view's font: chars times the width of
     // '0' plus a 4-pixel cell margin.
     int charUnitsToPixels(double chars) const;
+    // Character units count '0' digits of this font instead of the view's own, so that a grid
+    // drawn in a large font keeps the column widths it was laid out with in an ordinary one.
+    void setCharUnitFont(const QFont& font);
     // Points (1/72 inch) to pixels at the view's logical DPI. Both give 0 for a size not above
     // 0 (or not a number) and never more than 32767 pixels.
     int pointsToPixels(double points) const;
@@ -60,6 +66,7 @@ private:
     QList<QMetaObject::Connection> connections_;
     bool syncingCurrent_ = false;
     bool hasDataSpans_ = false;
+    std::optional<QFont> charUnitFont_;
 };
 
 } // namespace vx

@@ -229,6 +229,28 @@ TEST(GridView, ViewFollowsLayoutAndSizes)
     EXPECT_EQ(v.twipsToPixels(1440), v.logicalDpiX());
 }
 
+TEST(GridView, WidthsCanCountCharactersOfAnotherFont)
+{
+    // A grid drawn in large bold figures keeps the widths laid out in the ordinary font.
+    Grid g(3, 3);
+    g.setColumnWidth(1, 18.75);
+    g.setColumnWidth(0, 11.0);
+    Shown s(g);
+    GridView& v = s.view;
+    const QFont ordinary = v.font();
+    QFont large = ordinary;
+    large.setPointSize(24);
+    large.setBold(true);
+    v.setFont(large);
+    v.setCharUnitFont(ordinary);
+    QCoreApplication::processEvents();
+    const int zero = QFontMetrics(ordinary, &v).horizontalAdvance(QLatin1Char('0'));
+    EXPECT_EQ(v.charUnitsToPixels(18.75), qRound(18.75 * zero) + 4);
+    EXPECT_EQ(v.columnWidth(0), v.charUnitsToPixels(18.75));
+    EXPECT_EQ(v.verticalHeader()->sizeHint().width(), qRound(11.0 * zero) + 4);
+    EXPECT_LT(v.columnWidth(0), qRound(18.75 * v.fontMetrics().horizontalAdvance(QLatin1Char('0'))));
+}
+
 TEST(GridView, ShowRowScrollsItIntoView)
 {
     Grid g(5000, 3);
