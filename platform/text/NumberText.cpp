@@ -265,6 +265,11 @@ std::string cFormat(const char* format, ...)
     return out;
 }
 
+std::string vcFormat(const char* format, std::va_list args)
+{
+    return vformatC(format, args);
+}
+
 QString realText(float value)
 {
     if (!std::isfinite(value))

@@ -2,6 +2,8 @@
 // Every conversion here is independent of the user's locale ("." is always the point).
 #pragma once
 
+#include <cstdarg>
+
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -38,6 +40,8 @@ QString formatFixed(double value, int decimals);
 
 // printf-style formatting in the C locale whatever the user's locale, e.g. ("%.2f", v).
 std::string cFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same for a caller that takes its own variable arguments.
+std::string vcFormat(const char* format, std::va_list args);
 
 // The "real" text form of the monitor grids: a single-precision value with at most seven
 // significant digits, trailing zeros dropped, exponent form ("1E+08", "1.234568E+07",
