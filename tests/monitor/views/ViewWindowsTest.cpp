@@ -13,9 +13,11 @@
 #include "platform/controls/ShadowLabel.h"
 #include "platform/controls/StretchedImage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -373,3 +375,90 @@ TEST_P(TextViews, OpenRefreshAndRender)
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, TextViews, ::testing::Values(2, 4, 6, 12));
+
+// ---- Repainting --------------------------------------------------------------------------
+
+namespace {
+
+// Counts paint events of the widgets inside one window.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* window) : mWindow(window) { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    QSet<QObject*> painted;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && (w == mWindow || mWindow->isAncestorOf(w)))
+                painted.insert(o);
+        }
+        return false;
+    }
+
+private:
+    QWidget* mWindow;
+};
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(BarView, RepaintsOnlyWhatChanged)
+{
+    Fixture f;
+    f.statusRow();
+    for (int k = 1; k <= 12; ++k)
+        f.channel(k, "1", "3", "2", "100", "0");
+    for (int k = 1; k <= 12; ++k)
+        f.pv(k, "40");
+    frmVX_Mon_Bar w(*barMember(12), f.grids, f.g, f.icons);
+    w.tmrDispGraph.stop();
+    w.show();
+    w.tmrDispGraph_Timer();
+    settle();
+
+    PaintCounter counter(&w);
+    w.tmrDispGraph_Timer(); // the same row again
+    settle();
+    EXPECT_TRUE(counter.painted.isEmpty()) << counter.painted.size() << " widgets repainted";
+
+    f.pv(5, "60");
+    w.tmrDispGraph_Timer();
+    settle();
+    EXPECT_TRUE(counter.painted.contains(w.lblCH_Val[4]));
+    EXPECT_TRUE(counter.painted.contains(w.picRowScale[4]));
+    EXPECT_FALSE(counter.painted.contains(w.picRowScale[3]));
+    EXPECT_FALSE(counter.painted.contains(w.lblCH_Val[3]));
+    EXPECT_FALSE(counter.painted.contains(w.strip->imgSD));
+}
+
+TEST(TextView, RepaintsOnlyWhatChanged)
+{
+    Fixture f;
+    f.statusRow();
+    for (int k = 1; k <= 12; ++k)
+        f.channel(k, "1", "3", "2", "100", "0");
+    frmVX_Mon_Text w(*textMember(12), f.grids, f.g, f.icons);
+    w.tmrDispGraph.stop();
+    w.show();
+    w.tmrDispGraph_Timer();
+    settle();
+
+    PaintCounter counter(&w);
+    w.tmrDispGraph_Timer();
+    settle();
+    EXPECT_TRUE(counter.painted.isEmpty()) << counter.painted.size() << " widgets repainted";
+    f.pv(2, "60");
+    w.tmrDispGraph_Timer();
+    settle();
+    EXPECT_TRUE(counter.painted.contains(w.GaugetteCtl1[1]));
+    EXPECT_FALSE(counter.painted.contains(w.GaugetteCtl1[0]));
+    EXPECT_FALSE(counter.painted.contains(w.lblPV[0]));
+}
