@@ -5,6 +5,7 @@
 //
 //   build/rel/bench/bench_view_cpu            (a Release build; needs socat and pymodbus)
 #include "monitor/link/window/MainWindow.h"
+#include "monitor/link/protocol/MainGrids.h"
 #include "monitor/views/BarWindow.h"
 #include "platform/serial/QtSerialPort.h"
 #include "tests/platform/serial/SerialLine.h"
@@ -103,6 +104,41 @@ void BM_BarView12PollingTwoRecorders(benchmark::State& state)
     w.mOnlinePortOpen_Click();
 }
 
+// One refresh of the 12-channel bar view, shown, with the row unchanged since the last one
+// (nothing to repaint) or with every value moved (every bar and value label repainted).
+void BM_BarView12Tick(benchmark::State& state)
+{
+    app();
+    MainGrids grids;
+    Globals g;
+    g.gMeterNo = {1};
+    g.gMeterCommOK = {true};
+    g.gMeterLast = 0;
+    g.gMonDataReady = true;
+    grids.setMeterRows(g.gMeterNo);
+    for (int k = 1; k <= 12; ++k) {
+        grids.sprdP_CH.setText(6, k, "1");
+        grids.sprdP_CH.setText(10, k, QString::number(k - 1));
+        grids.sprdP_CH.setText(21, k, "100");
+        grids.sprdP_CH.setText(22, k, "0");
+        grids.sprdMon.setText(1, MonCol::pv(k), "40");
+    }
+    grids.sprdMon.setText(1, MonCol::DateTime, "2016-01-15 06:48:31");
+    frmVX_Mon_Bar view(*barMember(12), grids, g, QCoreApplication::applicationDirPath() + "/../bin");
+    view.tmrDispGraph.stop();
+    view.show();
+    int n = 0;
+    for (auto _ : state) {
+        if (state.range(0))
+            for (int k = 1; k <= 12; ++k)
+                grids.sprdMon.setText(1, MonCol::pv(k), QString::number(20 + (n + k) % 60));
+        ++n;
+        view.tmrDispGraph_Timer();
+        QCoreApplication::processEvents(); // the repaints
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_BarView12Tick)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarView12PollingTwoRecorders)->ArgName("view")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
