@@ -121,8 +121,8 @@ void barRefreshChannels(BarViewState& state, const BarMember& member, const Main
     // Alarm markers: the marker's bottom edge 30 twips below the alarm value's level.
     for (int i = 0; i < n; ++i) {
         BarChannel& c = state.ch[std::size_t(i)];
-        const float U = float(cellNumber(c.maxText));
-        const float L = float(cellNumber(c.minText));
+        const float U = single(cellNumber(c.maxText));
+        const float L = single(cellNumber(c.minText));
         for (int k = 0; k < 4; ++k) {
             if (!g.gAlarmNow[std::size_t(i)][std::size_t(k)]) {
                 c.markerVisible[std::size_t(k)] = false;
@@ -150,7 +150,7 @@ void barRefreshChannels(BarViewState& state, const BarMember& member, const Main
         } else {
             const double v = cellNumber(mon.text(row, MonCol::pv(i + 1)));
             c.valueText = formatWithFormat(v, g.gChFormat[std::size_t(i)]);
-            curVal[std::size_t(i)] = float(v);
+            curVal[std::size_t(i)] = single(v);
         }
     }
 
@@ -162,8 +162,8 @@ void barRefreshChannels(BarViewState& state, const BarMember& member, const Main
             c.barHeight = 0;
             continue;
         }
-        const float U = float(cellNumber(c.maxText));
-        const float L = float(cellNumber(c.minText));
+        const float U = single(cellNumber(c.maxText));
+        const float L = single(cellNumber(c.minText));
         if (U == L)
             continue;
         const auto top = checkedRound(H - (double(curVal[std::size_t(i)]) - double(L)) / (double(U) - double(L)) * H);

@@ -117,8 +117,8 @@ void textRefreshChannels(TextViewState& state, const TextMember& member, const M
     // Values, bars and colours; the bar is measured against the range as displayed.
     for (int i = 0; i < n; ++i) {
         TextChannel& c = state.ch[std::size_t(i)];
-        const float H = float(cellNumber(c.rangeH));
-        const float L = float(cellNumber(c.rangeL));
+        const float H = single(cellNumber(c.rangeH));
+        const float L = single(cellNumber(c.rangeL));
         const QString& format = g.gChFormat[std::size_t(i)];
         if (chError[std::size_t(i)]) {
             if (const auto dash = InvalidText(format))
