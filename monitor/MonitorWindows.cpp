@@ -5,6 +5,7 @@
 #include "monitor/link/window/MainWindow.h"
 #include "monitor/recording/MainWindowRecording.h"
 #include "monitor/views/MultiMonitor.h"
+#include "monitor/views/MainWindowViews.h"
 
 #include <QDialog>
 
@@ -28,16 +29,16 @@ void openMonLine06(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Mon
 void openMonLine12(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - LINE (12CH)")); }
 
 // Bar-graph views (frmVX_Mon_Bar02 .. frmVX_Mon_Bar12).
-void openMonBar02(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - BAR (2CH)")); }
-void openMonBar04(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - BAR (4CH)")); }
-void openMonBar06(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - BAR (6CH)")); }
-void openMonBar12(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - BAR (12CH)")); }
+void openMonBar02(frmVX_Main& main) { openBarViewInMain(main, 2); }
+void openMonBar04(frmVX_Main& main) { openBarViewInMain(main, 4); }
+void openMonBar06(frmVX_Main& main) { openBarViewInMain(main, 6); }
+void openMonBar12(frmVX_Main& main) { openBarViewInMain(main, 12); }
 
 // Digital views (frmVX_Mon_Text02 .. frmVX_Mon_Text12).
-void openMonText02(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - TEXT (2CH)")); }
-void openMonText04(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - TEXT (4CH)")); }
-void openMonText06(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - TEXT (6CH)")); }
-void openMonText12(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - TEXT (12CH)")); }
+void openMonText02(frmVX_Main& main) { openTextViewInMain(main, 2); }
+void openMonText04(frmVX_Main& main) { openTextViewInMain(main, 4); }
+void openMonText06(frmVX_Main& main) { openTextViewInMain(main, 6); }
+void openMonText12(frmVX_Main& main) { openTextViewInMain(main, 12); }
 
 // Overviews (frmVX_Mon_Multi, frmVX_Mon_MultiPV).
 void openMonMulti(frmVX_Main& main) { showMonMulti(main); }
