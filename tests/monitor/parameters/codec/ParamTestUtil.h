@@ -103,23 +103,28 @@ inline void fillSheet(ParamSheet& s, int n, double v)
 }
 
 // Runs the Python peer; key=value lines (cfg) or one line per frame (frames).
-inline QStringList runPeer(const QString& command, const QString& path)
+inline QStringList runPeer(const QString& command, const QStringList& paths)
 {
     QProcess p;
-    p.start(QStringLiteral("python3"),
-            {QStringLiteral(VX_PARAM_PEER), command, path});
+    p.start(QStringLiteral("python3"), QStringList{QStringLiteral(VX_PARAM_PEER), command} + paths);
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
         return {QStringLiteral("peer failed: ") + QString::fromLocal8Bit(p.readAllStandardError())};
     return QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-inline std::map<QString, QString> peerFields(const QStringList& lines)
+// Fields of the peer's cfg output, per file.
+inline std::map<QString, std::map<QString, QString>> peerFields(const QStringList& lines)
 {
-    std::map<QString, QString> out;
+    std::map<QString, std::map<QString, QString>> out;
+    QString file;
     for (const auto& l : lines) {
+        if (l.startsWith(QLatin1String("--- "))) {
+            file = l.mid(4);
+            continue;
+        }
         const auto i = l.indexOf(QLatin1Char('='));
         if (i > 0)
-            out[l.left(i)] = l.mid(i + 1);
+            out[file][l.left(i)] = l.mid(i + 1);
     }
     return out;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """An independent reader of parameter files and download frames, using only struct.
 
-  param_peer.py cfg FILE        prints the header bytes, the size and chosen fields
+  param_peer.py cfg FILE...     prints, per file, "--- FILE", then the header bytes, the size
+                                and chosen fields
   param_peer.py frames FILE     FILE holds one frame per line in hex; prints each frame's
                                 start register, register count, CRC check and registers
 """
@@ -74,4 +75,9 @@ def frames(path):
 
 
 if __name__ == "__main__":
-    {"cfg": cfg, "frames": frames}[sys.argv[1]](sys.argv[2])
+    if sys.argv[1] == "cfg":
+        for path in sys.argv[2:]:
+            print("--- " + path)
+            cfg(path)
+    else:
+        frames(sys.argv[2])
