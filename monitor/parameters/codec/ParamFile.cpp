@@ -56,6 +56,12 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size, off_t offset)
 
 } // namespace
 
+CfgHeader& programCfgHeader()
+{
+    static CfgHeader header{};
+    return header;
+}
+
 QString fileErrorMessage(int e)
 {
     switch (e) {

@@ -37,6 +37,10 @@ struct ParamData {
     FormulaRecords& formulas;
 };
 
+// The program's header record of parameter files: zero until a file has been read, then the
+// header of the last file read, written back into every file saved.
+CfgHeader& programCfgHeader();
+
 struct FileResult {
     bool ok = true;
     QString message; // "[number]description" when not ok
