@@ -1,0 +1,66 @@
+// The parameter file (.CFG): a 512-byte header (a data-file header record of which only
+// bytes 16-19 mean something here: model code, sub-code, version major and minor), the
+// 4320-byte parameter image and, for sets of version 1.16 and later, formula records 0-5.
+// Not to be confused with the port settings file Comm.CFG, which shares the extension.
+#pragma once
+
+#include "monitor/parameters/codec/ParamImage.h"
+#include "monitor/parameters/codec/ParamSheet.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace vx::monitor::params {
+
+inline constexpr int kCfgHeaderSize = 512;
+inline constexpr int kCfgFileSizeOld = kCfgHeaderSize + kImageSize;                   // 4832
+inline constexpr int kCfgFormulaRecordsInFile = 6;
+inline constexpr int kCfgFileSizeFormulas = kCfgFileSizeOld + 6 * kFormulaRecordSize; // 5588
+
+using CfgHeader = std::array<std::uint8_t, kCfgHeaderSize>;
+
+namespace CfgHeaderByte {
+inline constexpr int ModelCode = 16;
+inline constexpr int ModelSubCode = 17;
+inline constexpr int VersionMajor = 18;
+inline constexpr int VersionMinor = 19;
+} // namespace CfgHeaderByte
+
+// The program-wide parameter data that outlives the editor window: the header of the last
+// file read (written back into the next file), the image and the formula records. The image
+// and the records are the ones the download sends.
+struct ParamData {
+    CfgHeader& header;
+    ParamImage& image;
+    FormulaRecords& formulas;
+};
+
+struct FileResult {
+    bool ok = true;
+    QString message; // "[number]description" when not ok
+};
+
+// Model code of a channel count: 4 -> 4, 6 -> 1, 12 -> 2, anything else 0.
+int modelCodeOfChannels(int channels);
+// Channel count of a model code: 0 -> 2, 1 -> 6, 2 -> 12, 4 -> 4; nullopt otherwise.
+std::optional<int> channelsOfModelCode(int code);
+
+// Stamps the header (model code, version), encodes the sheet into the image and writes
+// header, image and (from version 1.16) formula records 0-5 in place: a longer existing file
+// keeps its bytes beyond the ones written. A failure gives "[n]description".
+FileResult writeParamFile(const QString& path, const ParamSheet& sheet, ParamData data);
+
+// Reads a parameter file: the set's channel count and version come from its header, then the
+// decoder fills the sheet. The whole file is read into temporaries first: a missing file, a
+// read error or a file shorter than its version needs (4832 bytes, 5588 from version 1.16)
+// changes nothing (header, image, records, sheet) and gives "[n]description".
+FileResult readParamFile(const QString& path, ParamSheet& sheet, ParamData data);
+
+// "[n]description" for an errno value.
+QString fileErrorMessage(int errnoValue);
+// The message for a file shorter than a parameter file of its version.
+QString shortFileMessage();
+
+} // namespace vx::monitor::params
