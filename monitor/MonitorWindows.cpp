@@ -4,6 +4,7 @@
 
 #include "monitor/link/window/MainWindow.h"
 #include "monitor/parameters/editor/ParameterEditor.h"
+#include "monitor/parameters/pages/PageHooks.h"
 #include "monitor/recording/MainWindowRecording.h"
 
 #include <QDialog>
@@ -77,6 +78,7 @@ WindowHooks monitorWindowHooks()
     h.monMulti = openMonMulti;
     h.monMultiPV = openMonMultiPV;
     h.parameter = openParameter;
+    params::installPageHooks(paramPageHooks());
     h.dateReserve = openDateReserve;
     h.setDSave = openSetDSave;
     h.loadSaveCfg = loadSaveCfg;
