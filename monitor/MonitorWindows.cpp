@@ -4,6 +4,7 @@
 
 #include "monitor/link/window/MainWindow.h"
 #include "monitor/parameters/editor/ParameterEditor.h"
+#include "monitor/parameters/pages/PageHooks.h"
 #include "monitor/recording/MainWindowRecording.h"
 #include "monitor/views/MultiMonitor.h"
 #include "monitor/views/MainWindowViews.h"
@@ -79,6 +80,7 @@ WindowHooks monitorWindowHooks()
     h.monMulti = openMonMulti;
     h.monMultiPV = openMonMultiPV;
     h.parameter = openParameter;
+    params::installPageHooks(paramPageHooks());
     h.dateReserve = openDateReserve;
     h.setDSave = openSetDSave;
     h.loadSaveCfg = loadSaveCfg;
