@@ -5,6 +5,7 @@
 #include "monitor/link/window/MainWindow.h"
 #include "monitor/parameters/editor/ParameterEditor.h"
 #include "monitor/parameters/pages/PageHooks.h"
+#include "monitor/parameters/clock/DateReserveDialog.h"
 #include "monitor/recording/MainWindowRecording.h"
 #include "monitor/views/MultiMonitor.h"
 #include "monitor/views/MainWindowViews.h"
@@ -52,7 +53,11 @@ void openParameter(frmVX_Main& main)
     frmVX_Parameter editor(main.g(), main.grids(), &main.link(), &main);
     editor.exec();
 }
-void openDateReserve(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Date/Time Reserve")); }
+void openDateReserve(frmVX_Main& main)
+{
+    frmVX_DateReserve dialog(main.g(), main.grids(), &main);
+    dialog.exec();
+}
 
 // Recording: settings dialog (frmVX_Set_DSave), start-up reading of the settings with
 // the four labels, and the recording timer.
