@@ -4,6 +4,7 @@
 #include "monitor/link/protocol/MainGrids.h"
 #include "monitor/parameters/editor/ParameterEditor.h"
 #include "monitor/parameters/pages/OpenPages.h"
+#include "monitor/parameters/pages/SystemPage.h"
 
 #include <QCoreApplication>
 
@@ -38,6 +39,10 @@ void installPageHooks(ParamPageHooks& hooks)
     };
     hooks.armDi = [context](frmVX_Parameter& editor, const PageRequest&) {
         openAlarmDiPage(editor.sheet(), context(editor), &editor);
+    };
+    hooks.system = [context](frmVX_Parameter& editor, const PageRequest& request) {
+        openSystemPage(editor.sheet(), context(editor), editor.g().gParamMapRev, request.tab < 0 ? 0 : request.tab,
+                       &editor);
     };
 }
 

@@ -1,5 +1,5 @@
 // The pages behind the parameter editor's click routing: fills the editor's page hooks with
-// the record and display pages, the display page and the alarm/DI page.
+// the record and display pages, the display page, the alarm/DI page and the system page.
 #pragma once
 
 #include "monitor/parameters/pages/PageFrame.h"
