@@ -10,6 +10,7 @@
 #include "monitor/parameters/pages/AlarmDiPage.h"
 #include "monitor/parameters/pages/DisplayPage.h"
 #include "monitor/parameters/pages/PageHooks.h"
+#include "monitor/parameters/pages/SystemPage.h"
 #include "monitor/parameters/pages/RecordPages.h"
 #include "platform/controls/GradientLabel.h"
 #include "platform/controls/MessageBox.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -71,7 +73,7 @@ TEST(PageHooks, ClicksInTheEditorOpenThePagesAndSaveWritesTheirEdits)
     frmVX_Parameter editor(rig.g, rig.grids, nullptr);
     ParamPageHooks hooks;
     installPageHooks(hooks);
-    EXPECT_FALSE(hooks.system);
+    EXPECT_TRUE(hooks.system);
     EXPECT_FALSE(hooks.channel);
     editor.setPageHooks(hooks);
     editor.show();
@@ -148,6 +150,21 @@ TEST(PageHooks, ClicksInTheEditorOpenThePagesAndSaveWritesTheirEdits)
     for (int k = 2; k <= 12; ++k)
         expected[512 + 720 + 300 * (k - 1)] = {3, 2};
     EXPECT_EQ(diff(before, after), expected);
+
+    // Row 12 opens the system page on the tab the routing names; its beep pair writes the cell.
+    seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* page = qobject_cast<frmVX_P_System*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(page);
+        seen = true;
+        EXPECT_EQ(page->SSTab1->currentIndex(), 0);
+        page->tmrRefresh_Timer();
+        page->btnBeep.click(1);
+        page->btnClose->click();
+    });
+    editor.cellClick(EditorGrid::Common, CommonRow::BEEP_ONOFF, CommonCol::Value);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(sheet.common(CommonRow::BEEP_ONOFF), "OFF");
     editor.close();
 }
 
