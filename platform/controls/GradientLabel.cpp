@@ -18,9 +18,25 @@ GradientLabel::GradientLabel(const QString& text, QWidget* parent) : QLabel(text
 
 void GradientLabel::setColors(const QColor& start, const QColor& end)
 {
+    if (start == mStart && end == mEnd)
+        return;
     mStart = start;
     mEnd = end;
     update();
+}
+
+void GradientLabel::setTextColor(const QColor& color)
+{
+    if (color == textColor())
+        return;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+QColor GradientLabel::textColor() const
+{
+    return palette().color(QPalette::WindowText);
 }
 
 void GradientLabel::paintEvent(QPaintEvent* event)

@@ -23,9 +23,28 @@ void Lamp::setBorderColor(const QColor& color)
     update();
 }
 
+void Lamp::setBorderVisible(bool visible)
+{
+    if (visible == mBorderVisible)
+        return;
+    mBorderVisible = visible;
+    update();
+}
+
 void Lamp::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (!mBorderVisible) {
+        if (mShape == Shape::Rectangle) {
+            painter.fillRect(rect(), mFill);
+            return;
+        }
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(mFill);
+        painter.drawEllipse(rect());
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(mBorder, 1));
     painter.setBrush(mFill);

@@ -17,6 +17,8 @@ public:
     void setFillColor(const QColor& color);
     QColor fillColor() const { return mFill; }
     void setBorderColor(const QColor& color);
+    // Without a border the shape is a plain filled area (the bars of the bar-graph views).
+    void setBorderVisible(bool visible);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,6 +27,7 @@ private:
     Shape mShape;
     QColor mFill = Qt::black;
     QColor mBorder {128, 128, 128};
+    bool mBorderVisible = true;
 };
 
 } // namespace vx::controls
