@@ -4,8 +4,12 @@
 
 #include "monitor/link/window/MainWindow.h"
 #include "monitor/recording/MainWindowRecording.h"
+#include "monitor/views/trend/TrendWindow.h"
 
 #include <QDialog>
+
+#include <map>
+#include <memory>
 
 namespace vx::monitor {
 
@@ -20,11 +24,21 @@ void showPlaceholder(frmVX_Main& main, const QString& caption)
     dialog.exec();
 }
 
-// Trend views (frmVX_Mon_Line02 .. frmVX_Mon_Line12).
-void openMonLine02(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - LINE (2CH)")); }
-void openMonLine04(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - LINE (4CH)")); }
-void openMonLine06(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - LINE (6CH)")); }
-void openMonLine12(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - LINE (12CH)")); }
+// Trend views (frmVX_Mon_Line02 .. frmVX_Mon_Line12): each member keeps its window-level
+// state between openings; its controls go when it closes.
+void openMonLine(frmVX_Main& main, int channels)
+{
+    static std::map<int, std::unique_ptr<TrendWindowState>> states;
+    auto& state = states[channels];
+    if (!state)
+        state = std::make_unique<TrendWindowState>(channels, main.g());
+    frmVX_Mon_Line window(channels, { &main.g(), &main.grids(), main.programFolder(), state.get() }, &main);
+    window.exec();
+}
+void openMonLine02(frmVX_Main& main) { openMonLine(main, 2); }
+void openMonLine04(frmVX_Main& main) { openMonLine(main, 4); }
+void openMonLine06(frmVX_Main& main) { openMonLine(main, 6); }
+void openMonLine12(frmVX_Main& main) { openMonLine(main, 12); }
 
 // Bar-graph views (frmVX_Mon_Bar02 .. frmVX_Mon_Bar12).
 void openMonBar02(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - BAR (2CH)")); }
