@@ -1,6 +1,5 @@
 #include "monitor/views/trend/TrendLogic.h"
 
-#include "platform/text/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +44,8 @@ std::int32_t trendY(double value, double max, double min, int height)
     if (std::isnan(y))
         y = 5 * h;
     y = std::clamp(y, -4 * h, 5 * h);
-    return std::int32_t(roundHalfEven(y));
+    // Nearest whole number, halves to even (the default rounding of the floating-point unit).
+    return std::int32_t(std::nearbyint(y));
 }
 
 TrendLogic::TrendLogic(const TrendMember& member, Globals& g)
@@ -157,14 +157,16 @@ void TrendLogic::redrawTrend(const TrendChannels& channels, TrendCanvas& canvas)
             continue;
         const bool ranged = c.max != c.min;
         const float* row = mG.gTrendBuf.data() + bufferIndex(ch, 0);
+        auto yOf = [&](float v) { return ranged ? trendY(v, c.max, c.min) : 0; };
+        int yb = yOf(row[0]);
         for (int i = 0; i <= count - 2; ++i) {
             const float a = row[i];
             const float b = row[i + 1];
+            const int ya = yb;
+            yb = yOf(b);
             if (a == kTrendInvalid || b == kTrendInvalid)
                 continue;
             const int xa = (base + i) * step;
-            const int ya = ranged ? trendY(a, c.max, c.min) : 0;
-            const int yb = ranged ? trendY(b, c.max, c.min) : 0;
             canvas.line(xa, ya, xa + step, yb, c.colour);
         }
     }

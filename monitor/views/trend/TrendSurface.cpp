@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QPaintEvent>
 
+#include <cstdlib>
+#include <utility>
+
 namespace vx::monitor {
 
 using vx::controls::twips;
@@ -70,24 +73,68 @@ void TrendSurface::setBackground(bool white)
     }
 }
 
+void TrendSurface::drawPending()
+{
+    if (mPending.isEmpty())
+        return;
+    // One-pixel lines straight into the back buffer: a redraw puts thousands of short
+    // segments, which a general-purpose painter takes several times longer for.
+    mPainter.reset();
+    const QRgb rgb = colourOf(mPendingColour).rgb();
+    const int w = mImage.width();
+    const int h = mImage.height();
+    uchar* bits = mImage.bits();
+    const qsizetype bpl = mImage.bytesPerLine();
+    for (const QLine& l : std::as_const(mPending)) {
+        int x0 = l.x1(), y0 = l.y1();
+        const int x1 = l.x2(), y1 = l.y2();
+        if ((x0 < 0 && x1 < 0) || (x0 >= w && x1 >= w) || (y0 < 0 && y1 < 0) || (y0 >= h && y1 >= h))
+            continue;
+        const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+        const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+        int err = dx + dy;
+        for (;;) {
+            if (x0 >= 0 && x0 < w && y0 >= 0 && y0 < h)
+                reinterpret_cast<QRgb*>(bits + y0 * bpl)[x0] = rgb;
+            if (x0 == x1 && y0 == y1)
+                break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+    }
+    mPending.clear();
+}
+
 void TrendSurface::clear()
 {
-    painter().fillRect(mImage.rect(), mWhite ? Qt::white : Qt::black);
+    mPending.clear(); // cleared before it was ever shown
+    mPainter.reset();
+    mImage.fill(mWhite ? Qt::white : Qt::black);
     mDirty = mImage.rect();
 }
 
 void TrendSurface::line(int x1, int y1, int x2, int y2, std::uint32_t colour)
 {
-    QPainter& p = painter();
-    p.setPen(QPen(colourOf(colour), 0));
+    if (colour != mPendingColour)
+        drawPending();
+    mPendingColour = colour;
     const QPoint a(px(x1), px(y1));
     const QPoint b(px(x2), px(y2));
-    p.drawLine(a, b);
-    mDirty |= QRect(a, b).normalized().adjusted(-1, -1, 1, 1);
+    mPending.append(QLine(a, b));
+    if (mDirty != mImage.rect())
+        mDirty |= QRect(a, b).normalized().adjusted(-1, -1, 1, 1);
 }
 
 void TrendSurface::text(int x, int y, const QString& text, std::uint32_t colour)
 {
+    drawPending();
     QPainter& p = painter();
     p.setPen(colourOf(colour));
     const QRect r(QPoint(px(x), px(y)), p.fontMetrics().size(Qt::TextSingleLine, text));
@@ -110,6 +157,7 @@ void TrendSurface::setTimeLabels(const std::array<QString, kTrendTimeLabels>& ca
 
 void TrendSurface::flush()
 {
+    drawPending();
     mPainter.reset();
     if (!mDirty.isEmpty())
         update(mDirty);
@@ -118,7 +166,8 @@ void TrendSurface::flush()
 
 void TrendSurface::paintEvent(QPaintEvent* event)
 {
-    mPainter.reset(); // a batch not yet flushed still shows
+    drawPending(); // a batch not yet flushed still shows
+    mPainter.reset();
     QPainter p(this);
     const QRect r = event->rect();
     p.drawImage(r, mImage, r);

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QVector>
 #include <QWidget>
 
 #include <array>
@@ -55,10 +56,14 @@ protected:
 
 private:
     QPainter& painter();
+    void drawPending();
 
     QImage mImage;
     std::unique_ptr<QPainter> mPainter;
     QRect mDirty;
+    // Lines of one colour wait here and go out together (a redraw draws thousands).
+    QVector<QLine> mPending;
+    std::uint32_t mPendingColour = 0;
     bool mWhite = false;
     int mLeftTwips = 0;
 };

@@ -255,6 +255,15 @@ TEST_F(TrendLogicTest, FullBufferDropsTheOldestDivision)
         logic.addTrendPoint(t3, c);
         EXPECT_EQ(gm.gTrendIdx, m.kept + 1);
         EXPECT_FLOAT_EQ(logic.sample(0, m.kept), 7.0f);
+
+        // Between boundaries a full buffer costs one segment per channel and a move.
+        const int clears = c.clears;
+        c.lines.clear();
+        TrendTick t4 = tickFor(m.channels, 8);
+        logic.addTrendPoint(t4, c);
+        EXPECT_EQ(c.clears, clears);
+        EXPECT_EQ(c.lines.size(), std::size_t(m.channels));
+        EXPECT_EQ(c.left, -2 * logic.member().step);
     }
 }
 
