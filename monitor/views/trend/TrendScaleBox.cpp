@@ -27,13 +27,25 @@ TrendScaleBox::TrendScaleBox(QWidget* parent)
 void TrendScaleBox::resizeEvent(QResizeEvent*)
 {
     if (mImage.size() != size()) {
+        mShown.reset();
         mImage = QImage(size(), QImage::Format_RGB32);
         mImage.fill(viewColor(kBack));
     }
 }
 
+void TrendScaleBox::showUpward(double x, const std::array<Upward, 3>& texts)
+{
+    if (mShown && mShown->first == x && mShown->second == texts)
+        return;
+    clearBox();
+    for (const Upward& u : texts)
+        printUpward(x, u.y, u.text);
+    mShown = std::make_pair(x, texts);
+}
+
 void TrendScaleBox::clearBox()
 {
+    mShown.reset();
     mImage.fill(viewColor(kBack));
     update();
 }
@@ -42,6 +54,7 @@ void TrendScaleBox::printUpward(double x, double y, const QString& text)
 {
     if (mImage.isNull())
         return;
+    mShown.reset();
     QPainter p(&mImage);
     p.setPen(palette().color(QPalette::WindowText));
     vx::controls::printRotatedString(p, vx::controls::kTwipsPerPixel, x, y, text, 90, 1, 1, 2);

@@ -4,9 +4,20 @@
 #pragma once
 
 #include <QImage>
+
+#include <array>
+#include <optional>
+#include <utility>
 #include <QWidget>
 
 namespace vx::monitor {
+
+// One scale value written upward: the text and the height it starts from (twips).
+struct UpwardText {
+    QString text;
+    double y = 0;
+    bool operator==(const UpwardText&) const = default;
+};
 
 class TrendScaleBox : public QWidget {
     Q_OBJECT
@@ -21,6 +32,12 @@ public:
     // window-text colour.
     void printUpward(double x, double y, const QString& text);
 
+    // The box cleared and the three scale values printed upward at their heights. The same
+    // texts at the same places as last time would give the same pixels: then nothing is
+    // done, so an unchanged scale costs no fonts and no repaint.
+    using Upward = UpwardText;
+    void showUpward(double x, const std::array<Upward, 3>& texts);
+
     // Tick heights (twips) and what has been printed (tests).
     std::array<double, 9> tickY {};
     const QImage& printed() const { return mImage; }
@@ -31,6 +48,7 @@ protected:
 
 private:
     QImage mImage;
+    std::optional<std::pair<double, std::array<Upward, 3>>> mShown;
 };
 
 } // namespace vx::monitor

@@ -323,12 +323,10 @@ void frmVX_Mon_Line::writeScales(int ch, bool drawUpward)
         (cellNumber(lblRowScale_Max[ch]->text()) + cellNumber(lblRowScale_Min[ch]->text())) / 2, format));
     if (drawUpward) {
         // The hidden labels size themselves to their text; the box shows the texts upward.
-        auto widthOf = [](QLabel* l) { return l->fontMetrics().horizontalAdvance(l->text()) * vx::controls::kTwipsPerPixel; };
-        TrendScaleBox* box = picRowScale[ch];
-        box->clearBox();
-        box->printUpward(200, widthOf(lblRowScale_Max[ch]), lblRowScale_Max[ch]->text());
-        box->printUpward(200, boxHeight, lblRowScale_Min[ch]->text());
-        box->printUpward(200, (widthOf(mid) + boxHeight) / 2, mid->text());
+        auto widthOf = [](QLabel* l) { return double(l->fontMetrics().horizontalAdvance(l->text()) * vx::controls::kTwipsPerPixel); };
+        picRowScale[ch]->showUpward(200, { { { lblRowScale_Max[ch]->text(), widthOf(lblRowScale_Max[ch]) },
+                                             { lblRowScale_Min[ch]->text(), boxHeight },
+                                             { mid->text(), (widthOf(mid) + boxHeight) / 2 } } });
     }
 }
 

@@ -123,6 +123,12 @@ TEST(TrendSim, SixChannelTraceFollowsTheSimulatorAndAlarmsLeaveMarks)
         EXPECT_EQ(w.barColour(ch), PenPalette[ch]);
         const int x = (665 + last.index % 120 + 1) * 15;
         const int y = trendY(last.pv[ch], 100, 0);
+        // A channel drawn later may lie over this one where the waves cross.
+        bool covered = false;
+        for (int later = ch + 1; later < 6; ++later)
+            covered |= std::abs(trendY(last.pv[later], 100, 0) - y) < 5 * 15;
+        if (covered)
+            continue;
         bool found = false;
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
