@@ -4,12 +4,10 @@
 
 #include "monitor/link/window/MainWindow.h"
 #include "monitor/recording/MainWindowRecording.h"
-#include "monitor/views/trend/TrendWindow.h"
+#include "monitor/views/MainWindowViews.h"
+#include "monitor/views/trend/MainWindowTrend.h"
 
 #include <QDialog>
-
-#include <map>
-#include <memory>
 
 namespace vx::monitor {
 
@@ -24,33 +22,23 @@ void showPlaceholder(frmVX_Main& main, const QString& caption)
     dialog.exec();
 }
 
-// Trend views (frmVX_Mon_Line02 .. frmVX_Mon_Line12): each member keeps its window-level
-// state between openings; its controls go when it closes.
-void openMonLine(frmVX_Main& main, int channels)
-{
-    static std::map<int, std::unique_ptr<TrendWindowState>> states;
-    auto& state = states[channels];
-    if (!state)
-        state = std::make_unique<TrendWindowState>(channels, main.g());
-    frmVX_Mon_Line window(channels, { &main.g(), &main.grids(), main.programFolder(), state.get() }, &main);
-    window.exec();
-}
-void openMonLine02(frmVX_Main& main) { openMonLine(main, 2); }
-void openMonLine04(frmVX_Main& main) { openMonLine(main, 4); }
-void openMonLine06(frmVX_Main& main) { openMonLine(main, 6); }
-void openMonLine12(frmVX_Main& main) { openMonLine(main, 12); }
+// Trend views (frmVX_Mon_Line02 .. frmVX_Mon_Line12).
+void openMonLine02(frmVX_Main& main) { openTrendViewInMain(main, 2); }
+void openMonLine04(frmVX_Main& main) { openTrendViewInMain(main, 4); }
+void openMonLine06(frmVX_Main& main) { openTrendViewInMain(main, 6); }
+void openMonLine12(frmVX_Main& main) { openTrendViewInMain(main, 12); }
 
 // Bar-graph views (frmVX_Mon_Bar02 .. frmVX_Mon_Bar12).
-void openMonBar02(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - BAR (2CH)")); }
-void openMonBar04(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - BAR (4CH)")); }
-void openMonBar06(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - BAR (6CH)")); }
-void openMonBar12(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - BAR (12CH)")); }
+void openMonBar02(frmVX_Main& main) { openBarViewInMain(main, 2); }
+void openMonBar04(frmVX_Main& main) { openBarViewInMain(main, 4); }
+void openMonBar06(frmVX_Main& main) { openBarViewInMain(main, 6); }
+void openMonBar12(frmVX_Main& main) { openBarViewInMain(main, 12); }
 
 // Digital views (frmVX_Mon_Text02 .. frmVX_Mon_Text12).
-void openMonText02(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - TEXT (2CH)")); }
-void openMonText04(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - TEXT (4CH)")); }
-void openMonText06(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - TEXT (6CH)")); }
-void openMonText12(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - TEXT (12CH)")); }
+void openMonText02(frmVX_Main& main) { openTextViewInMain(main, 2); }
+void openMonText04(frmVX_Main& main) { openTextViewInMain(main, 4); }
+void openMonText06(frmVX_Main& main) { openTextViewInMain(main, 6); }
+void openMonText12(frmVX_Main& main) { openTextViewInMain(main, 12); }
 
 // Overviews (frmVX_Mon_Multi, frmVX_Mon_MultiPV).
 void openMonMulti(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Multi Monitoring")); }

@@ -8,9 +8,11 @@
 //   ... in each refresh ...
 //   strip.dispSysDateTime(grids.sprdMon.text(row, MonCol::DateTime));
 //   strip.dispSysStatus(readStripInputs(grids.sprdMon, row, g.gAlarmActive));
-// The trend views pass StripRules{.zeroCapacityShowsZero = true} to dispSysStatus, their own
-// lamp lefts and label places in the layout, and decode the channel error flags and apply
-// their guard themselves (channelErrors() in ViewConventions.h).
+// The trend views pass StripRules{.zeroCapacityShowsZero = true} to dispSysStatus, and put
+// their own lamp lefts (StatusStripLayout::lampLeftsFor), label places, date width, lamp
+// font and blue ratio text into the layout. They decode the channel error flags themselves
+// (channelErrors() in ViewConventions.h) and refresh only while barGuard() (BarViewLogic.h)
+// holds, the same guard as the bar views.
 //
 // Icons are looked up in the program folder at every call ("SoundON.ico", "SoundOFF.ico",
 // "MEM00.ico", "MEM01.ico", "MEM02.ico"): a missing file clears the image, a file that is

@@ -45,8 +45,8 @@ StripState stripState(const StripInputs& in, int lampCount, StripRules rules)
         s.cardFile = QStringLiteral("MEM00.ico");
 
     // Single precision, as the recorder's figures are kept; 0/0 and x/0 fail.
-    const float total = float(cellNumber(in.sdcTotal));
-    const float used = float(cellNumber(in.sdcUsed));
+    const float total = single(cellNumber(in.sdcTotal));
+    const float used = single(cellNumber(in.sdcUsed));
     if (total == 0.0f) {
         if (rules.zeroCapacityShowsZero)
             s.sdcRatio = QStringLiteral("000");

@@ -20,6 +20,17 @@ double cellNumber(const QString& text)
     return vx::leadingNumber(text);
 }
 
+float single(double value)
+{
+    if (std::isnan(value))
+        return std::numeric_limits<float>::quiet_NaN();
+    if (value > double(std::numeric_limits<float>::max()))
+        return std::numeric_limits<float>::infinity();
+    if (value < -double(std::numeric_limits<float>::max()))
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
 std::int32_t statusWord(const QString& text)
 {
     return vx::roundToInt32(vx::leadingNumber(text));

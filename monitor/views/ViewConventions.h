@@ -58,6 +58,9 @@ inline constexpr std::array<Bgr, 12> PenPalette {
 
 // A cell text read as a number: its leading decimal number, 0 when it has none.
 double cellNumber(const QString& text);
+// The number in single precision, as the recorders keep their values: magnitudes beyond
+// the single range become infinities explicitly (never an undefined conversion).
+float single(double value);
 // A status word: the cell's number rounded to the nearest whole number (halves to even),
 // kept inside the 32-bit range.
 std::int32_t statusWord(const QString& text);

@@ -31,12 +31,6 @@ const TrendMember* trendMemberFor(int channels)
     return nullptr;
 }
 
-bool trendShouldSample(const Globals& g)
-{
-    const auto cur = std::size_t(g.gCurMeter);
-    return g.gCurMeter >= 0 && cur < g.gMeterCommOK.size() && g.gMeterCommOK[cur] && g.gMonDataReady;
-}
-
 std::int32_t trendY(double value, double max, double min, int height)
 {
     const double h = height;

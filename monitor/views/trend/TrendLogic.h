@@ -43,10 +43,6 @@ const TrendMember* trendMemberFor(int channels);
 // makes sure max differs from min.
 std::int32_t trendY(double value, double max, double min, int height = kTrendSurfaceHeight);
 
-// The refresh tick samples only while the selected recorder's link flag and the
-// monitor-data flag are both set.
-bool trendShouldSample(const Globals& g);
-
 // One recorded alarm change (a row of the mark list).
 struct AlarmMark {
     std::int32_t sample = 0;  // trend buffer index of the sample where it was seen

@@ -1,5 +1,6 @@
 #include "monitor/views/trend/TrendWindow.h"
 
+#include "monitor/views/BarViewLogic.h"
 #include "monitor/views/StatusStrip.h"
 #include "monitor/views/ViewConventions.h"
 #include "monitor/views/ViewPictures.h"
@@ -277,7 +278,8 @@ void frmVX_Mon_Line::Form_Load()
 
 void frmVX_Mon_Line::tmrDispGraph_Timer()
 {
-    if (!trendShouldSample(mG))
+    // The same guard as the bar views: the selected recorder answered and data arrived.
+    if (!barGuard(mG))
         return;
     DispStatus();
     DispChannelInfo();

@@ -130,21 +130,6 @@ TEST(TrendMembers, TableOfTheFourWindows)
     }
 }
 
-TEST(TrendSampling, OnlyWhileTheLinkFlagAndTheDataFlagAreSet)
-{
-    Globals g;
-    EXPECT_FALSE(trendShouldSample(g)); // no recorder in the list
-    g.gMeterCommOK = { false, true };
-    g.gCurMeter = 1;
-    EXPECT_FALSE(trendShouldSample(g));
-    g.gMonDataReady = true;
-    EXPECT_TRUE(trendShouldSample(g));
-    g.gCurMeter = 0;
-    EXPECT_FALSE(trendShouldSample(g));
-    g.gCurMeter = 5;
-    EXPECT_FALSE(trendShouldSample(g));
-}
-
 TEST_F(TrendLogicTest, OpeningResetsTheTrendButNotOtherChannels)
 {
     g.gChTrendOn.fill(false);

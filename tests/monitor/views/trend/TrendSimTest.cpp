@@ -1,14 +1,23 @@
-// The 6-channel trend window against the recorder simulator on a pseudo-terminal pair: the
-// link polls, the window samples on its own 500 ms timer, and the trace follows what the
-// simulator reports; an alarm switched off and on in the simulator (by writing its set
-// value through the link) leaves an off mark and an on mark.
+// The 6-channel trend window opened by the main window's "Monitoring(LINE)" command while it
+// polls the recorder simulator on a pseudo-terminal pair: the window samples on its own
+// 500 ms timer and the trace follows what the simulator reports; an alarm switched off and
+// on in the simulator (by writing its set value through the link) leaves an off mark and
+// an on mark.
 #include "monitor/views/ViewConventions.h"
 #include "monitor/views/trend/TrendSurface.h"
 #include "monitor/views/trend/TrendWindow.h"
 #include "monitor/link/protocol/ModbusRtu.h"
+#include "monitor/link/window/MainWindow.h"
+#include "monitor/views/trend/MainWindowTrend.h"
 #include "platform/serial/QtSerialPort.h"
-#include "tests/monitor/link/engine/LinkTestRig.h"
 #include "tests/platform/serial/SerialLine.h"
+#include "tests/support/TestFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <QLabel>
 #include <QStandardPaths>
@@ -20,7 +29,6 @@
 
 using namespace vx;
 using namespace vx::monitor;
-using namespace vx::monitor::test;
 
 namespace {
 
@@ -55,45 +63,21 @@ struct Seen {
     std::array<float, 6> stored;
 };
 
-} // namespace
-
-TEST(TrendSim, SixChannelTraceFollowsTheSimulatorAndAlarmsLeaveMarks)
+// What the open window shows while the link polls: called inside its modal loop.
+void watch(frmVX_Main& main, frmVX_Mon_Line& view)
 {
-    if (QStandardPaths::findExecutable("socat").isEmpty())
-        GTEST_SKIP() << "socat is not installed";
-    ::vx::test::SimulatedLine line({ "1:6:2.11" });
-    ASSERT_TRUE(line.ok()) << line.error().toStdString();
-
-    Globals g;
-    MainGrids grids;
-    QtSerialPort port;
-    Host host;
-    QTemporaryDir dir;
-    RecorderLink link(port, grids, host, g, dir.path());
-    link.setIntervals({ 20, 500, 50 });
-    g.gMeterNo = { 1 };
-    g.gMeterCommOK.assign(1, false);
-    g.gMeterLast = 0;
-    grids.setMeterRows(g.gMeterNo);
-    ASSERT_TRUE(port.setPortName(line.pcDevice()));
-    ASSERT_TRUE(port.setSettings("38400,N,8,1"));
-    ASSERT_TRUE(port.open()) << port.errorText().toStdString();
-    link.startScan();
-    ASSERT_TRUE(runUntil([&] { return g.gParamReadDone && g.gMonDataReady; }, 20000));
-    ASSERT_EQ(g.gChCount, 6);
-
-    TrendWindowState state(6, g);
-    frmVX_Mon_Line w(6, { &g, &grids, dir.path(), &state });
-    w.show();
+    Globals& g = main.g();
+    EXPECT_EQ(view.channels(), 6);
+    EXPECT_EQ(view.windowTitle(), "Single Monitoring - LINE");
     // Right after each of the window's own ticks: what the grid held and what was stored.
     std::vector<Seen> seen;
-    QObject::connect(&w.tmrDispGraph, &QTimer::timeout, &w, [&] {
+    QObject::connect(&view.tmrDispGraph, &QTimer::timeout, &view, [&] {
         if (g.gTrendIdx == 0 || g.gTrendIdx % 120 == 0)
             return;
         Seen s { g.gTrendIdx - 1, {}, {} };
         for (int ch = 0; ch < 6; ++ch) {
-            s.pv[ch] = cellNumber(grids.sprdMon.text(1, MonCol::pv(ch + 1)));
-            s.stored[ch] = w.logic().sample(ch, s.index);
+            s.pv[ch] = cellNumber(main.grids().sprdMon.text(1, MonCol::pv(ch + 1)));
+            s.stored[ch] = view.logic().sample(ch, s.index);
         }
         seen.push_back(s);
     });
@@ -115,12 +99,12 @@ TEST(TrendSim, SixChannelTraceFollowsTheSimulatorAndAlarmsLeaveMarks)
 
     // The value labels, the pen colours and the newest point of the trace.
     const Seen& last = seen.back();
-    EXPECT_EQ(w.lblCH_Val[2]->text(), formatWithFormat(last.pv[2], "0.0"));
-    EXPECT_EQ(w.lblRowScale_Max[0]->text(), "100.0");
-    EXPECT_EQ(w.lblRowScale_Min[0]->text(), "0.0");
-    const QImage& surface = w.picGraph->backBuffer();
+    EXPECT_EQ(view.lblCH_Val[2]->text(), formatWithFormat(last.pv[2], "0.0"));
+    EXPECT_EQ(view.lblRowScale_Max[0]->text(), "100.0");
+    EXPECT_EQ(view.lblRowScale_Min[0]->text(), "0.0");
+    const QImage& surface = view.picGraph->backBuffer();
     for (int ch = 0; ch < 6; ++ch) {
-        EXPECT_EQ(w.barColour(ch), PenPalette[ch]);
+        EXPECT_EQ(view.barColour(ch), PenPalette[ch]);
         const int x = (665 + last.index % 120 + 1) * 15;
         const int y = trendY(last.pv[ch], 100, 0);
         // A channel drawn later may lie over this one where the waves cross.
@@ -145,7 +129,7 @@ TEST(TrendSim, SixChannelTraceFollowsTheSimulatorAndAlarmsLeaveMarks)
     QTest::qWait(1200);
     auto marksOf = [&] {
         std::vector<AlarmMark> m;
-        for (const AlarmMark& a : w.logic().marks())
+        for (const AlarmMark& a : view.logic().marks())
             if (a.channel == 1 && a.alarmNo == 1)
                 m.push_back(a);
         return m;
@@ -163,8 +147,48 @@ TEST(TrendSim, SixChannelTraceFollowsTheSimulatorAndAlarmsLeaveMarks)
     EXPECT_EQ(on.colour, PenPalette[0]);
     EXPECT_GT(on.sample, marksOf()[before].sample);
     // The marks are drawn: the alarm number stands above the trace in the pen colour.
-    EXPECT_TRUE(w.logic().markAlarms());
+    EXPECT_TRUE(view.logic().markAlarms());
 
-    link.stop();
-    port.close();
+}
+
+} // namespace
+
+TEST(TrendSim, SixChannelTraceFollowsTheSimulatorAndAlarmsLeaveMarks)
+{
+    if (QStandardPaths::findExecutable("socat").isEmpty())
+        GTEST_SKIP() << "socat is not installed";
+    ::vx::test::SimulatedLine line({ "1:6:2.11" });
+    ASSERT_TRUE(line.ok()) << line.error().toStdString();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("CFG")));
+    ASSERT_TRUE(vx::test::writeFile(dir.filePath("Comm.CFG"),
+                                    line.pcDevice().toUtf8() + "\r\n38400\r\nN\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n"));
+    ASSERT_TRUE(vx::test::writeFile(dir.filePath("CFG/SetEnv.INI"), "O\t\r\n"));
+
+    Globals g;
+    MainWindowSetup setup;
+    setup.programFolder = dir.path();
+    setup.globals = &g;
+    setup.portFactory = [] { return std::make_unique<vx::QtSerialPort>(); };
+    setup.hooks.monLine06 = [](frmVX_Main& m) { openTrendViewInMain(m, 6); };
+    frmVX_Main main(std::move(setup));
+    main.mOnlinePortOpen_Click();
+    ASSERT_TRUE(main.port().isOpen());
+    ASSERT_TRUE(runUntil([&] { return g.gParamReadDone && g.gMonDataReady; }, 30000));
+    ASSERT_EQ(g.gChCount, 6);
+
+    bool opened = false;
+    QTimer::singleShot(0, &main, [&] {
+        auto* view = qobject_cast<frmVX_Mon_Line*>(QApplication::activeModalWidget());
+        if (!view)
+            return;
+        opened = true;
+        watch(main, *view);
+        view->accept();
+    });
+    main.mOnlineSingleLine_Click();
+    EXPECT_TRUE(opened);
+    main.mOnlinePortOpen_Click();
+    EXPECT_FALSE(main.port().isOpen());
 }

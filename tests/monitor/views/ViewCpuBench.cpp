@@ -1,0 +1,144 @@
+// CPU share of the monitoring program with a 12-channel bar-graph view open while the link
+// polls two recorders of the simulator (a 12- and a 6-channel one): CPU time of this
+// process over 20 s of wall time. The simulator runs in a process of its own and is not
+// counted. Target: below 0.03 (3 % of one core).
+//
+//   build/rel/bench/bench_view_cpu            (a Release build; needs socat and pymodbus)
+#include "monitor/link/window/MainWindow.h"
+#include "monitor/link/protocol/MainGrids.h"
+#include "monitor/views/BarWindow.h"
+#include "platform/serial/QtSerialPort.h"
+#include "tests/platform/serial/SerialLine.h"
+#include "tests/support/TestFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+using namespace vx::monitor;
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The program's own event loop (QTest::qWait would poll it every 10 ms and be counted).
+void runEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "bench_view_cpu";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication a(argc, argv);
+    return a;
+}
+
+void BM_BarView12PollingTwoRecorders(benchmark::State& state)
+{
+    app();
+    vx::test::SimulatedLine line({"1:12:2.20", "2:6:2.11"});
+    if (!line.ok()) {
+        state.SkipWithError(line.error().toStdString().c_str());
+        return;
+    }
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("CFG"));
+    vx::test::writeFile(dir.filePath("Comm.CFG"), line.pcDevice().toUtf8() + "\r\n38400\r\nN\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n");
+    vx::test::writeFile(dir.filePath("CFG/SetEnv.INI"), "O\t\r\nO\t\r\n");
+
+    Globals g;
+    MainWindowSetup setup;
+    setup.globals = &g;
+    setup.portFactory = [] { return std::make_unique<vx::QtSerialPort>(); };
+    setup.programFolder = dir.path();
+    frmVX_Main w(std::move(setup));
+    w.show();
+    w.mOnlinePortOpen_Click();
+    QElapsedTimer wait;
+    wait.start();
+    while (!(g.gParamReadDone && g.gMonDataReady) && wait.elapsed() < 30000)
+        QTest::qWait(20);
+    if (!g.gMonDataReady || g.gChCount != 12) {
+        state.SkipWithError("the link did not reach monitoring of the 12-channel recorder");
+        return;
+    }
+    frmVX_Mon_Bar view(*barMember(12), w.grids(), w.g(), QCoreApplication::applicationDirPath() + "/../bin", &w);
+    if (state.range(0))
+        view.show();
+    else
+        view.tmrDispGraph.stop(); // the link alone, for comparison
+    runEventLoop(1000); // first refreshes and paints
+
+    for (auto _ : state) {
+        const int before = view.refreshCount();
+        const double cpu0 = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        runEventLoop(20000);
+        const double share = (cpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) / 1e9);
+        state.counters["cpu_per_wall"] = share;
+        state.counters["refreshes"] = view.refreshCount() - before;
+        state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
+    }
+    view.close();
+    w.mOnlinePortOpen_Click();
+}
+
+// One refresh of the 12-channel bar view, shown, with the row unchanged since the last one
+// (nothing to repaint) or with every value moved (every bar and value label repainted).
+void BM_BarView12Tick(benchmark::State& state)
+{
+    app();
+    MainGrids grids;
+    Globals g;
+    g.gMeterNo = {1};
+    g.gMeterCommOK = {true};
+    g.gMeterLast = 0;
+    g.gMonDataReady = true;
+    grids.setMeterRows(g.gMeterNo);
+    for (int k = 1; k <= 12; ++k) {
+        grids.sprdP_CH.setText(6, k, "1");
+        grids.sprdP_CH.setText(10, k, QString::number(k - 1));
+        grids.sprdP_CH.setText(21, k, "100");
+        grids.sprdP_CH.setText(22, k, "0");
+        grids.sprdMon.setText(1, MonCol::pv(k), "40");
+    }
+    grids.sprdMon.setText(1, MonCol::DateTime, "2016-01-15 06:48:31");
+    frmVX_Mon_Bar view(*barMember(12), grids, g, QCoreApplication::applicationDirPath() + "/../bin");
+    view.tmrDispGraph.stop();
+    view.show();
+    int n = 0;
+    for (auto _ : state) {
+        if (state.range(0))
+            for (int k = 1; k <= 12; ++k)
+                grids.sprdMon.setText(1, MonCol::pv(k), QString::number(20 + (n + k) % 60));
+        ++n;
+        view.tmrDispGraph_Timer();
+        QCoreApplication::processEvents(); // the repaints
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_BarView12Tick)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarView12PollingTwoRecorders)->ArgName("view")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
