@@ -146,8 +146,11 @@ void watch(frmVX_Main& main, frmVX_Mon_Line& view)
     EXPECT_TRUE(on.on);
     EXPECT_EQ(on.colour, PenPalette[0]);
     EXPECT_GT(on.sample, marksOf()[before].sample);
-    // The marks are drawn: the alarm number stands above the trace in the pen colour.
+    // The recorder's alarm-mark setting is on: the marks are drawn on the trend.
     EXPECT_TRUE(view.logic().markAlarms());
+    const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(out);
+    EXPECT_TRUE(view.grab().save(out + "/trend-06-simulator.png"));
 
 }
 
