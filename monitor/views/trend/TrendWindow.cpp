@@ -37,6 +37,9 @@ QColor buttonFace() { return QPalette().color(QPalette::Button); }
 
 void setBack(QWidget* w, const QColor& c)
 {
+    // Every refresh sets the colours again; only a change costs a repaint.
+    if (w->autoFillBackground() && w->palette().color(QPalette::Window) == c)
+        return;
     QPalette p = w->palette();
     p.setColor(QPalette::Window, c);
     w->setPalette(p);
