@@ -64,7 +64,10 @@ QPainter& TrendSurface::painter()
 
 void TrendSurface::setBackground(bool white)
 {
+    // A new back colour erases what was drawn, as on any picture box; a redraw follows
+    // when there is a trend to draw.
     mWhite = white;
+    clear();
     if (auto* viewport = parentWidget()) {
         QPalette p = viewport->palette();
         p.setColor(QPalette::Window, white ? Qt::white : Qt::black);

@@ -290,10 +290,17 @@ TEST_P(TrendWindowTest, ChannelInErrorShowsDashesAndStoresTheInvalidValue)
 
 TEST_P(TrendWindowTest, WhiteBackgroundFromTheRecorderSetting)
 {
-    auto w = open();
-    tick(*w, 0);
     grids.sprdP_Common.setText(15, 1, "1");
+    auto w = open();
+    tick(*w, 0); // the first sample applies the recorder's white background
+    EXPECT_TRUE(w->picGraph->whiteBackground());
+    EXPECT_EQ(w->picGraph->backBuffer().pixelColor(5, 5), QColor(Qt::white));
+    grids.sprdP_Common.setText(15, 1, "-5");
     tick(*w, 1);
+    EXPECT_FALSE(w->picGraph->whiteBackground());
+    EXPECT_EQ(w->picGraph->backBuffer().pixelColor(5, 5), QColor(Qt::black));
+    grids.sprdP_Common.setText(15, 1, "1");
+    tick(*w, 2);
     EXPECT_TRUE(w->picGraph->whiteBackground());
     EXPECT_EQ(w->picBGraph->palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_EQ(w->picGraph->backBuffer().pixelColor(5, 5), QColor(Qt::white));
