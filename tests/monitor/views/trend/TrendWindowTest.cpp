@@ -308,3 +308,32 @@ TEST_P(TrendWindowTest, WhiteBackgroundFromTheRecorderSetting)
 
 INSTANTIATE_TEST_SUITE_P(Members, TrendWindowTest, ::testing::Values(2, 4, 6, 12),
                          [](const auto& info) { return "Line" + std::to_string(info.param); });
+
+TEST(TrendWindowWild, WildCellTextsNeitherCrashNorLeaveTheSurface)
+{
+    Globals g;
+    MainGrids grids;
+    g.gMeterNo = { 1 };
+    g.gMeterCommOK = { true };
+    g.gMonDataReady = true;
+    grids.setMeterRows(g.gMeterNo);
+    const char* wild[] = { "1E+300", "-1E+300", "1E+39", "-1000", "nan", "", "--", "3.4E+38", "1E-300" };
+    TrendWindowState state(6, g);
+    frmVX_Mon_Line w(6, { &g, &grids, QString(), &state });
+    w.tmrDispGraph.stop();
+    for (int t = 0; t < 260; ++t) {
+        for (int k = 1; k <= 6; ++k) {
+            grids.sprdMon.setText(1, MonCol::pv(k), wild[(t + k) % std::size(wild)]);
+            grids.sprdP_CH.setText(PChRow::DispRangeMax, k, wild[(t / 7 + k) % std::size(wild)]);
+            grids.sprdP_CH.setText(PChRow::DispRangeMin, k, wild[(t / 11 + 2 * k) % std::size(wild)]);
+            grids.sprdP_CH.setText(PChRow::FpLocate, k, wild[(t / 13 + k) % std::size(wild)]);
+        }
+        w.tmrDispGraph_Timer();
+        for (int ch = 0; ch < 6; ++ch) {
+            const int y = w.shpRowScale_Bar[ch]->y();
+            EXPECT_GE(y, -4 * 481 - 10);
+            EXPECT_LE(y, 5 * 481 + 10);
+        }
+    }
+    EXPECT_EQ(g.gTrendIdx, 260);
+}
