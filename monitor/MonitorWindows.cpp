@@ -9,6 +9,7 @@
 #include "monitor/recording/MainWindowRecording.h"
 #include "monitor/views/MultiMonitor.h"
 #include "monitor/views/MainWindowViews.h"
+#include "monitor/views/trend/MainWindowTrend.h"
 
 #include <QDialog>
 
@@ -26,10 +27,10 @@ void showPlaceholder(frmVX_Main& main, const QString& caption)
 }
 
 // Trend views (frmVX_Mon_Line02 .. frmVX_Mon_Line12).
-void openMonLine02(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - LINE (2CH)")); }
-void openMonLine04(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - LINE (4CH)")); }
-void openMonLine06(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - LINE (6CH)")); }
-void openMonLine12(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Monitoring - LINE (12CH)")); }
+void openMonLine02(frmVX_Main& main) { openTrendViewInMain(main, 2); }
+void openMonLine04(frmVX_Main& main) { openTrendViewInMain(main, 4); }
+void openMonLine06(frmVX_Main& main) { openTrendViewInMain(main, 6); }
+void openMonLine12(frmVX_Main& main) { openTrendViewInMain(main, 12); }
 
 // Bar-graph views (frmVX_Mon_Bar02 .. frmVX_Mon_Bar12).
 void openMonBar02(frmVX_Main& main) { openBarViewInMain(main, 2); }

@@ -64,6 +64,7 @@ struct Globals {
 
     // Trend views.
     std::int32_t gTrendIdx = 0;
+    std::vector<float> gTrendBuf; // kMaxChannels x kTrendSamples, channel-major; sized by the first trend window
     std::array<bool, kMaxChannels> gChTrendOn {};
     std::array<QString, kMaxChannels> gChFormat {};
 

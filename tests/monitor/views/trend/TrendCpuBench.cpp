@@ -1,0 +1,104 @@
+// The monitoring program's main window polling two recorders of the simulator (12 and 6
+// channels) with the 12-channel trend open, over a minute of wall time: the process's CPU
+// time as a share of one core. The simulator runs in a process of its own and is not
+// counted. Run by hand: bench_trend_cpu (one 60 s run with the trend, one without).
+#include "monitor/link/window/MainWindow.h"
+#include "monitor/views/trend/TrendWindow.h"
+#include "platform/serial/QtSerialPort.h"
+#include "tests/platform/serial/SerialLine.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+using namespace vx::monitor;
+
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "bench_trend_cpu";
+    static char* argv[] = { name, nullptr };
+    static QApplication* a = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *a;
+}
+
+double cpuSeconds()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The event loop, as the program runs it, for a while.
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void BM_PollingWithTwelveChannelTrend(benchmark::State& state)
+{
+    app();
+    ::vx::test::SimulatedLine line({ "1:12:2.11", "2:6:2.11" });
+    if (!line.ok()) {
+        state.SkipWithError(line.error().toStdString().c_str());
+        return;
+    }
+    QTemporaryDir folder;
+    QFile cfg(folder.path() + "/Comm.CFG");
+    cfg.open(QIODevice::WriteOnly);
+    cfg.write(line.pcDevice().toUtf8() + "\r\n38400\r\nN\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n");
+    cfg.close();
+
+    Globals g;
+    MainWindowSetup setup;
+    setup.programFolder = folder.path();
+    setup.globals = &g;
+    setup.portFactory = [] { return std::make_unique<vx::QtSerialPort>(); };
+    frmVX_Main main(setup);
+    main.applyMeterList({ 1, 2 });
+    main.mOnlinePortOpen_Click();
+    QElapsedTimer wait;
+    wait.start();
+    while (!(g.gParamReadDone && g.gMonDataReady) && wait.elapsed() < 30000)
+        runFor(50);
+    if (g.gChCount != 12) {
+        state.SkipWithError("the 12-channel recorder was not selected");
+        return;
+    }
+    // Second argument 0: the same minute without the trend, for comparison.
+    TrendWindowState trend(12, g);
+    std::unique_ptr<frmVX_Mon_Line> window;
+    if (state.range(1)) {
+        window = std::make_unique<frmVX_Mon_Line>(12, TrendWindowSetup { &g, &main.grids(), folder.path(), &trend });
+        window->show();
+    }
+
+    for (auto _ : state) {
+        const double cpu0 = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        runFor(int(state.range(0)) * 1000);
+        const double cpu = cpuSeconds() - cpu0;
+        state.counters["cpu_percent_of_one_core"] = 100.0 * cpu / (double(wall.elapsed()) / 1000.0);
+        state.counters["trend_samples"] = g.gTrendIdx;
+    }
+    main.mOnlinePortOpen_Click();
+}
+BENCHMARK(BM_PollingWithTwelveChannelTrend)->Args({ 60, 1 })->Args({ 60, 0 })->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,197 @@
+// The 6-channel trend window opened by the main window's "Monitoring(LINE)" command while it
+// polls the recorder simulator on a pseudo-terminal pair: the window samples on its own
+// 500 ms timer and the trace follows what the simulator reports; an alarm switched off and
+// on in the simulator (by writing its set value through the link) leaves an off mark and
+// an on mark.
+#include "monitor/views/ViewConventions.h"
+#include "monitor/views/trend/TrendSurface.h"
+#include "monitor/views/trend/TrendWindow.h"
+#include "monitor/link/protocol/ModbusRtu.h"
+#include "monitor/link/window/MainWindow.h"
+#include "monitor/views/trend/MainWindowTrend.h"
+#include "platform/serial/QtSerialPort.h"
+#include "tests/platform/serial/SerialLine.h"
+#include "tests/support/TestFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QLabel>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+using namespace vx;
+using namespace vx::monitor;
+
+namespace {
+
+bool runUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QTest::qWait(5);
+    return done();
+}
+
+// A function-16 write of one float (two registers, most significant half first) to the
+// recorder, as the clock dialog hands its frames to the link.
+QByteArray floatWrite(std::uint8_t address, int reg, float value)
+{
+    quint32 bits;
+    std::memcpy(&bits, &value, 4);
+    QByteArray f;
+    f.append(char(address)).append(char(16));
+    f.append(char(reg >> 8)).append(char(reg & 0xFF)).append(char(0)).append(char(2)).append(char(4));
+    for (int shift : { 24, 16, 8, 0 })
+        f.append(char((bits >> shift) & 0xFF));
+    f.append(2, char(0)); // the CRC's place
+    mdlModbusRTU::AppendCRC(f);
+    return f;
+}
+
+struct Seen {
+    int index;
+    std::array<double, 6> pv;
+    std::array<float, 6> stored;
+};
+
+// What the open window shows while the link polls: called inside its modal loop.
+void watch(frmVX_Main& main, frmVX_Mon_Line& view)
+{
+    Globals& g = main.g();
+    EXPECT_EQ(view.channels(), 6);
+    EXPECT_EQ(view.windowTitle(), "Single Monitoring - LINE");
+    // Right after each of the window's own ticks: what the grid held and what was stored.
+    std::vector<Seen> seen;
+    QObject::connect(&view.tmrDispGraph, &QTimer::timeout, &view, [&] {
+        if (g.gTrendIdx == 0 || g.gTrendIdx % 120 == 0)
+            return;
+        Seen s { g.gTrendIdx - 1, {}, {} };
+        for (int ch = 0; ch < 6; ++ch) {
+            s.pv[ch] = cellNumber(main.grids().sprdMon.text(1, MonCol::pv(ch + 1)));
+            s.stored[ch] = view.logic().sample(ch, s.index);
+        }
+        seen.push_back(s);
+    });
+
+    ASSERT_TRUE(runUntil([&] { return seen.size() >= 6; }, 8000));
+    std::set<double> distinct;
+    for (const Seen& s : seen) {
+        for (int ch = 0; ch < 6; ++ch) {
+            EXPECT_FLOAT_EQ(s.stored[ch], float(s.pv[ch])) << "sample " << s.index << " channel " << ch + 1;
+            EXPECT_GE(s.pv[ch], 5.0);
+            EXPECT_LE(s.pv[ch], 95.0);
+        }
+        distinct.insert(s.pv[0]);
+    }
+    EXPECT_GE(distinct.size(), 3u) << "the simulator's wave moves";
+    // One sample per tick, consecutive.
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i].index, seen[i - 1].index + 1);
+
+    // The value labels, the pen colours and the newest point of the trace.
+    const Seen& last = seen.back();
+    EXPECT_EQ(view.lblCH_Val[2]->text(), formatWithFormat(last.pv[2], "0.0"));
+    EXPECT_EQ(view.lblRowScale_Max[0]->text(), "100.0");
+    EXPECT_EQ(view.lblRowScale_Min[0]->text(), "0.0");
+    const QImage& surface = view.picGraph->backBuffer();
+    for (int ch = 0; ch < 6; ++ch) {
+        EXPECT_EQ(view.barColour(ch), PenPalette[ch]);
+        const int x = (665 + last.index % 120 + 1) * 15;
+        const int y = trendY(last.pv[ch], 100, 0);
+        // A channel drawn later may lie over this one where the waves cross.
+        bool covered = false;
+        for (int later = ch + 1; later < 6; ++later)
+            covered |= std::abs(trendY(last.pv[later], 100, 0) - y) < 5 * 15;
+        if (covered)
+            continue;
+        bool found = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                found |= surface.pixelColor(x / 15 + dx, int(std::lround(y / 15.0)) + dy) == viewColor(PenPalette[ch]);
+        EXPECT_TRUE(found) << "channel " << ch + 1;
+    }
+
+    // Alarm 1 of channel 1 is a high alarm: a set value of -1000 holds it on, one of 1000
+    // off. On first, so that the two changes after it are certain.
+    const int alarm1Sv = 40142; // set value of alarm 1 of channel 1, a float in two registers
+    g.gTxFrame = floatWrite(1, alarm1Sv, -1000.0f);
+    g.gCommModeReq = 601;
+    ASSERT_TRUE(runUntil([&] { return g.gAlarmNow[0][0]; }, 8000));
+    QTest::qWait(1200);
+    auto marksOf = [&] {
+        std::vector<AlarmMark> m;
+        for (const AlarmMark& a : view.logic().marks())
+            if (a.channel == 1 && a.alarmNo == 1)
+                m.push_back(a);
+        return m;
+    };
+    const std::size_t before = marksOf().size();
+    g.gTxFrame = floatWrite(1, alarm1Sv, 1000.0f);
+    g.gCommModeReq = 601;
+    ASSERT_TRUE(runUntil([&] { return marksOf().size() == before + 1; }, 8000));
+    EXPECT_FALSE(marksOf().back().on);
+    g.gTxFrame = floatWrite(1, alarm1Sv, -1000.0f);
+    g.gCommModeReq = 601;
+    ASSERT_TRUE(runUntil([&] { return marksOf().size() == before + 2; }, 8000));
+    const AlarmMark on = marksOf().back();
+    EXPECT_TRUE(on.on);
+    EXPECT_EQ(on.colour, PenPalette[0]);
+    EXPECT_GT(on.sample, marksOf()[before].sample);
+    // The recorder's alarm-mark setting is on: the marks are drawn on the trend.
+    EXPECT_TRUE(view.logic().markAlarms());
+    const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(out);
+    EXPECT_TRUE(view.grab().save(out + "/trend-06-simulator.png"));
+
+}
+
+} // namespace
+
+TEST(TrendSim, SixChannelTraceFollowsTheSimulatorAndAlarmsLeaveMarks)
+{
+    if (QStandardPaths::findExecutable("socat").isEmpty())
+        GTEST_SKIP() << "socat is not installed";
+    ::vx::test::SimulatedLine line({ "1:6:2.11" });
+    ASSERT_TRUE(line.ok()) << line.error().toStdString();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("CFG")));
+    ASSERT_TRUE(vx::test::writeFile(dir.filePath("Comm.CFG"),
+                                    line.pcDevice().toUtf8() + "\r\n38400\r\nN\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n"));
+    ASSERT_TRUE(vx::test::writeFile(dir.filePath("CFG/SetEnv.INI"), "O\t\r\n"));
+
+    Globals g;
+    MainWindowSetup setup;
+    setup.programFolder = dir.path();
+    setup.globals = &g;
+    setup.portFactory = [] { return std::make_unique<vx::QtSerialPort>(); };
+    setup.hooks.monLine06 = [](frmVX_Main& m) { openTrendViewInMain(m, 6); };
+    frmVX_Main main(std::move(setup));
+    main.mOnlinePortOpen_Click();
+    ASSERT_TRUE(main.port().isOpen());
+    ASSERT_TRUE(runUntil([&] { return g.gParamReadDone && g.gMonDataReady; }, 30000));
+    ASSERT_EQ(g.gChCount, 6);
+
+    bool opened = false;
+    QTimer::singleShot(0, &main, [&] {
+        auto* view = qobject_cast<frmVX_Mon_Line*>(QApplication::activeModalWidget());
+        if (!view)
+            return;
+        opened = true;
+        watch(main, *view);
+        view->accept();
+    });
+    main.mOnlineSingleLine_Click();
+    EXPECT_TRUE(opened);
+    main.mOnlinePortOpen_Click();
+    EXPECT_FALSE(main.port().isOpen());
+}
