@@ -1,5 +1,4 @@
-// Where each window that the main window opens is created and shown. A window not built
-// yet shows an empty modal box with its caption.
+// Where each window that the main window opens is created and shown.
 #include "MonitorWindows.h"
 
 #include "monitor/link/window/MainWindow.h"
@@ -11,20 +10,10 @@
 #include "monitor/views/MainWindowViews.h"
 #include "monitor/views/trend/MainWindowTrend.h"
 
-#include <QDialog>
 
 namespace vx::monitor {
 
 namespace {
-
-void showPlaceholder(frmVX_Main& main, const QString& caption)
-{
-    QDialog dialog(&main);
-    dialog.setWindowTitle(caption);
-    dialog.setModal(true);
-    dialog.resize(480, 320);
-    dialog.exec();
-}
 
 // Trend views (frmVX_Mon_Line02 .. frmVX_Mon_Line12).
 void openMonLine02(frmVX_Main& main) { openTrendViewInMain(main, 2); }
