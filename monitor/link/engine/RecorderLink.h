@@ -15,6 +15,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "monitor/link/engine/LinkSchedule.h"
 #include "monitor/link/protocol/ReplyParser.h"
 #include "monitor/link/protocol/Requests.h"
 
@@ -125,6 +126,7 @@ public:
     bool transmitArmed() const { return mTmrTX.isActive(); }
     bool awaitingReply() const { return mTmrRxTimeout.isActive(); }
     int retryCount() const { return mRetryCount; }
+    LinkPhase phase() const { return mPhase; }
 
     // The register data of the download writes (codes 501-567), built from the parameter
     // image by the parameter editor's encoder (see WriteDataBuilder). Without a builder,
@@ -155,6 +157,8 @@ private:
     bool thirdFailure();
     bool scanStep(bool answered);
     bool scanEnd();
+    void selectScanned(int i); // recorder i of the scan becomes the selected one
+    void nextDisplayDataRecorder(); // channel 1 of the next answering recorder, or the read's end
     void readStep(int code);
     void endDisplayDataRead(); // gParamMapRev from the selected recorder, then the parameter read
     void writeStep(int code);
@@ -191,7 +195,8 @@ private:
     int mExpectedLen = 0; // receive threshold of the request in flight
     std::optional<ReplyExpectation> mExpect; // what answers the request in flight
     int mRetryCount = 0; // consecutive failures of the link
-    bool mScanning = false; // between Port Open and the end of the meter scan
+    QByteArray mRxBuf; // received since the request in flight went out
+    LinkPhase mPhase = LinkPhase::Stopped;
 };
 
 } // namespace vx::monitor

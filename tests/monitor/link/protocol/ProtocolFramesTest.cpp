@@ -295,6 +295,9 @@ TEST(Requests, NoRequest)
 TEST(Requests, ClockWriteSendsTxFrameUnchanged)
 {
     Rig s("1.16", 12);
+    s.g.gCurMeter = 0; // the frames below go to meter 1
+    s.g.gMeterNo = {1, 5, 9};
+    s.g.gCurMeterNo = 1;
     s.g.gTxFrame = hex("01 10 9C 59 00 06 0C 07 E8 00 03 00 0F 00 0C 00 1E 00 2D 8A 11");
     const auto r = buildRequest(601, s.g, s.grids);
     ASSERT_TRUE(r);
@@ -310,6 +313,28 @@ TEST(Requests, ClockWriteSendsTxFrameUnchanged)
     s.g.gTxFrame = hex("01 10 9C 52 00 01 02 00 01 36 2C");
     EXPECT_FALSE(buildRequest(601, s.g, s.grids));
     s.g.gTxFrame.clear();
+    EXPECT_FALSE(buildRequest(601, s.g, s.grids));
+}
+
+// The clock frame goes to the selected recorder only: never to address 0, which every
+// recorder on the line executes, nor to another meter, nor with no recorder selected.
+TEST(Requests, ClockWriteToAnyAddressButTheSelectedMeterIsRefused)
+{
+    Rig s("1.16", 12);
+    s.g.gMeterNo = {1, 5, 9};
+    s.g.gCurMeter = 0;
+    QByteArray body = hex("01 10 9C 52 00 01 02 00 01");
+    s.g.gCurMeterNo = 1;
+    s.g.gTxFrame = mdlModbusRTU::AppendCRC(body);
+    EXPECT_TRUE(buildRequest(601, s.g, s.grids));
+    for (int address : {0, 5}) {
+        body[0] = char(address);
+        s.g.gTxFrame = mdlModbusRTU::AppendCRC(body);
+        EXPECT_FALSE(buildRequest(601, s.g, s.grids)) << address;
+    }
+    body[0] = 0;
+    s.g.gCurMeterNo = 0;
+    s.g.gTxFrame = mdlModbusRTU::AppendCRC(body);
     EXPECT_FALSE(buildRequest(601, s.g, s.grids));
 }
 
