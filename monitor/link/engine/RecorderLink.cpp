@@ -205,13 +205,13 @@ void RecorderLink::onReceive()
         mPort.clearInput();
         return;
     }
-    // Everything received since the request went out is judged as a whole, so whether a
-    // reply is taken never depends on how its bytes were split in time: while a frame of
-    // ours has begun but not ended, the link waits for its remaining bytes (the time-out
-    // still ends the wait).
+    // Everything received since the request went out is judged as a whole, and only the
+    // reply ends the wait early: whether it is taken never depends on how its bytes were
+    // split in time. Anything else (a frame still arriving, noise, a damaged or foreign
+    // frame) waits for more bytes; the time-out then counts what came as a bad frame.
     mRxBuf += mPort.readAll();
     const ReplyResult parsed = mExpect ? parseReply(mRxBuf, *mExpect) : ReplyResult {};
-    if (mExpect && parsed.status == ReplyStatus::NeedMore) {
+    if (parsed.status != ReplyStatus::Frame) {
         mPort.setReceiveThreshold(1);
         return;
     }
@@ -223,18 +223,7 @@ void RecorderLink::onReceive()
     const QByteArray received = std::exchange(mRxBuf, QByteArray());
     mdlComm::CommLog(QStringLiteral("RECV"), received, mGrids.sprdComm);
 
-    // Only the answer to this request is data. A frame that passes its CRC but is not
-    // that answer (another recorder, another shape or echo) is handled like a damaged
-    // one, and so are bytes that hold no whole frame although the reply's length has
-    // arrived: the request is repeated instead of the link stopping.
     const QByteArray reply = replyFrame(received, parsed);
-    if (parsed.status != ReplyStatus::Frame) {
-        if (failure())
-            rearm();
-        emit exchangeDone();
-        return;
-    }
-
     addCounter(CommStateCol::Ok);
     mRetryCount = 0;
 
@@ -460,6 +449,15 @@ void RecorderLink::downloadProgress(int code, const QString& text)
 void RecorderLink::onReplyTimeout()
 {
     mTmrRxTimeout.stop();
+    if (!mRxBuf.isEmpty()) {
+        // The reply's length arrived but no reply was in it (a damaged frame, another
+        // recorder's, an echo, noise): a bad frame. It is counted and the request repeated.
+        mdlComm::CommLog(QStringLiteral("RECV"), std::exchange(mRxBuf, QByteArray()), mGrids.sprdComm);
+        if (failure())
+            rearm();
+        emit exchangeDone();
+        return;
+    }
     const int row = mG.gPollIdx + 1;
     mGrids.sprdStatus.setText(row, StatusCol::Sts, QStringLiteral("NG"));
     mGrids.sprdStatus.setBackColor(row, StatusCol::Sts, kColorBlack);
