@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <array>
+
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -222,9 +225,13 @@ WriteResult appendDataRecord(const QString& path, const std::function<HeaderByte
 
     bool written;
     if (before == 0) {
+        // Header and first record in one write: a program ended between two writes would
+        // leave a file shorter than a header, which is never written to again.
+        std::array<std::uint8_t, df::kHeaderSize + df::kRecordSize> first {};
         const HeaderBytes header = buildHeader();
-        written = writeAll(fd, header.data(), header.size(), 0)
-                  && writeAll(fd, record.data(), record.size(), off_t(df::kHeaderSize));
+        std::copy(header.begin(), header.end(), first.begin());
+        std::copy(record.begin(), record.end(), first.begin() + df::kHeaderSize);
+        written = writeAll(fd, first.data(), first.size(), 0);
     } else {
         const auto whole = static_cast<std::uint64_t>(before - off_t(df::kHeaderSize)) / df::kRecordSize;
         written = writeAll(fd, record.data(), record.size(), off_t(df::recordOffset(whole)));
