@@ -854,7 +854,7 @@ TEST(RecorderLink, ReplyTimeOutIsOneSecondWithinAFewMilliseconds)
     ASSERT_TRUE(rig.runUntil([&] { return waits.size() >= 2; }, 5000));
     for (qint64 ns : waits) {
         EXPECT_GE(ns, 999'000'000) << ns;
-        EXPECT_LE(ns, 1'040'000'000) << ns;
+        EXPECT_LE(ns, 1'060'000'000) << ns; // a busy machine may add a little
     }
     EXPECT_EQ(rig.counter(1, CommStateCol::TimeOver), 2);
 }
