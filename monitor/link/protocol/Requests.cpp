@@ -137,7 +137,7 @@ std::optional<Request> buildRequest(int mode, const Globals& g, const MainGrids&
     Request r;
     r.spec = *spec;
     if (spec->target == Target::Polled) {
-        if (g.gPollIdx < 0 || static_cast<std::size_t>(g.gPollIdx) >= g.gMeterNo.size())
+        if (g.gPollIdx < 0 || g.gPollIdx > lastMeterIndex(g))
             return std::nullopt;
         r.address = static_cast<std::uint8_t>(g.gMeterNo[static_cast<std::size_t>(g.gPollIdx)]);
     } else {

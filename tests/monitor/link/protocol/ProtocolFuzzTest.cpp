@@ -76,6 +76,7 @@ TEST(ProtocolFuzz, MutatedRepliesNeverAcceptedWithBadCrc)
     Globals g;
     MainGrids grids;
     g.gMeterNo = {1, 2, 7};
+    g.gMeterLast = 2;
     grids.setMeterRows(g.gMeterNo);
     g.gCurMeterNo = 7;
     g.gCurMeter = 2;
