@@ -1,8 +1,10 @@
 // The recorder link: the polling engine of the monitoring program. One request is in
-// flight at a time; a 50 ms one-shot transmit timer sends it, the serial port's receive
-// event (raised at the expected reply length) or a 1000 ms time-out ends it, and the
-// handler of either decides what goes next and re-arms the transmit timer. Everything
-// runs on the event loop of the user-interface thread; nothing here ever blocks.
+// flight at a time; a 50 ms one-shot transmit timer sends it, the reply (judged on all the
+// bytes received since, from the expected reply length on) or a precise 1000 ms time-out
+// ends it, and the handler of either moves its chain along and re-arms the transmit timer.
+// What the tick then sends is decided in one place, the schedule (LinkSchedule.h), from the
+// link's phase and the shared state. Everything runs on the event loop of the
+// user-interface thread; nothing here ever blocks.
 //
 // The engine owns no widgets. What the main window shows of the link (status-bar panel,
 // menus, lamps, the selected-meter label, the port captions) goes through LinkHost, and
@@ -110,8 +112,9 @@ public:
     void stop();
 
     // A click on the status grid (`sprdStatus_CellClick`): a row (1-based) reading "OK"
-    // becomes the selected recorder and its parameter read is posted (during the meter
-    // scan nothing is posted: the scan's end reads the selected recorder's parameters).
+    // becomes the selected recorder and its parameter read is posted (during the meter scan
+    // and the display-data read the schedule drops the post: their end reads the selected
+    // recorder's parameters).
     void selectRow(int row);
 
     // "Count Clear": empties every link counter.
