@@ -1,6 +1,7 @@
 // VX300_File: the monitoring and configuration program. Its settings live beside the
 // executable.
 #include "MonitorWindows.h"
+#include "datafile/FileSizeLimit.h"
 #include "monitor/link/window/MainWindow.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    vx::datafile::ignoreFileSizeLimitSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VX300_File"));
     // Every window of the program shows Korean texts somewhere: use a font that has them.

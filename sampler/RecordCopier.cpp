@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vx::sampler {
 
 namespace {
@@ -15,6 +18,9 @@ std::FILE* openFile(const QString& path, const char* mode)
 {
     return std::fopen(QFile::encodeName(path).constData(), mode);
 }
+
+constexpr std::int64_t kHeaderBytes = 512;
+constexpr std::int64_t kRecordBytes = 64;
 
 } // namespace
 
@@ -39,6 +45,10 @@ RecordCopier::StartResult RecordCopier::start(const QString& inputPath, const Ru
     m_nCounterCount = 0;
     m_nLostRecords = 0;
     m_failedOutputs.clear();
+    m_refusedOutputs.clear();
+    m_deadOutputs.clear();
+    m_nOutputHanded = 0;
+    m_nOutputWritten = 0;
     m_bReadError = false;
     m_byHeader.fill(0);
     m_byRecord.fill(0);
@@ -59,6 +69,11 @@ RecordCopier::StartResult RecordCopier::start(const QString& inputPath, const Ru
     if (size < 0 || !isSignatureLine(firstLineOf(head))) {
         std::fclose(input);
         return StartResult::NotDataFile;
+    }
+    struct stat st {};
+    if (::fstat(fileno(input), &st) == 0) {
+        m_inputDevice = st.st_dev;
+        m_inputInode = st.st_ino;
     }
     std::setvbuf(input, nullptr, _IOFBF, kIoBuffer);
     // The header was read in full when there is any record; the stream stands at record 0.
@@ -146,7 +161,23 @@ bool RecordCopier::keepRecord(const QString& suffix)
     const QString path = m_outputName.withSuffix(suffix);
     if (m_pOutputFile && path != m_strOutputPath)
         closeOutput();
+    if (m_deadOutputs.contains(path)) {
+        // Its file failed once and keeps what reached the disk; opening it again would
+        // wipe that.
+        ++m_nLostRecords;
+        return false;
+    }
     if (!m_pOutputFile) {
+        if (isInputFile(path)) {
+            // A link (or another name) for the file being read: writing it would destroy
+            // the input under the run.
+            if (!m_refusedOutputs.contains(path))
+                m_refusedOutputs.append(path);
+            m_deadOutputs.append(path);
+            markFailed(path);
+            ++m_nLostRecords;
+            return false;
+        }
         // Every output starts with the header: a file that could not be created is tried
         // again, from its header, with the next record that belongs to it.
         m_strOutputPath = path;
@@ -157,21 +188,57 @@ bool RecordCopier::keepRecord(const QString& suffix)
             return false;
         }
         std::setvbuf(out, nullptr, _IOFBF, kIoBuffer);
+        m_pOutputFile = out;
+        m_nOutputHanded = 0;
+        m_nOutputWritten = 0;
         if (std::fwrite(m_byHeader.data(), 1, m_byHeader.size(), out) != m_byHeader.size()) {
-            std::fclose(out);
-            ++m_nLostRecords;
-            markFailed(path);
+            ++m_nOutputHanded; // this record is lost with the output
+            failOutput();
             return false;
         }
-        m_pOutputFile = out;
     }
+    ++m_nOutputHanded;
     if (std::fwrite(m_byRecord.data(), 1, m_byRecord.size(), m_pOutputFile) != m_byRecord.size()) {
-        ++m_nLostRecords;
-        markFailed(path);
+        failOutput();
         return false;
     }
+    ++m_nOutputWritten;
     ++m_nWriteCount;
     return true;
+}
+
+bool RecordCopier::isInputFile(const QString& path) const
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false; // nothing there yet
+    return st.st_dev == m_inputDevice && st.st_ino == m_inputInode;
+}
+
+void RecordCopier::failOutput()
+{
+    // What the stream could not write is gone: the file keeps its header and the whole
+    // records that reached the disk (a partial record is cut off), and every other record
+    // handed to this output counts as lost.
+    std::fclose(m_pOutputFile);
+    m_pOutputFile = nullptr;
+    const QByteArray name = QFile::encodeName(m_strOutputPath);
+    std::int64_t onDisk = 0;
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        const std::int64_t size = st.st_size;
+        onDisk = size >= kHeaderBytes ? std::min<std::int64_t>((size - kHeaderBytes) / kRecordBytes, m_nOutputHanded) : 0;
+        const std::int64_t keep = size >= kHeaderBytes ? kHeaderBytes + onDisk * kRecordBytes : 0;
+        if (keep != size && ::truncate(name.constData(), static_cast<off_t>(keep)) != 0)
+            onDisk = 0; // cannot be cut back: nothing in it can be trusted as whole
+    }
+    m_nLostRecords += m_nOutputHanded - onDisk;
+    m_nWriteCount -= m_nOutputWritten - std::min(onDisk, m_nOutputWritten);
+    m_nOutputHanded = 0;
+    m_nOutputWritten = 0;
+    markFailed(m_strOutputPath);
+    if (!m_deadOutputs.contains(m_strOutputPath))
+        m_deadOutputs.append(m_strOutputPath);
 }
 
 void RecordCopier::markFailed(const QString& path)
@@ -184,11 +251,16 @@ void RecordCopier::closeOutput()
 {
     if (!m_pOutputFile)
         return;
-    const bool flushed = std::fflush(m_pOutputFile) == 0 && !std::ferror(m_pOutputFile);
+    if (std::fflush(m_pOutputFile) != 0 || std::ferror(m_pOutputFile)) {
+        failOutput();
+        return;
+    }
     const bool closed = std::fclose(m_pOutputFile) == 0;
     m_pOutputFile = nullptr;
-    if (!flushed || !closed)
-        markFailed(m_strOutputPath);
+    if (!closed)
+        markFailed(m_strOutputPath); // everything was flushed; the system still reports a fault
+    m_nOutputHanded = 0;
+    m_nOutputWritten = 0;
 }
 
 void RecordCopier::finish()

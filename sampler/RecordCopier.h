@@ -60,6 +60,8 @@ public:
     // and whether the input could not be read to its end.
     std::int64_t lostRecords() const { return m_nLostRecords; }
     const QStringList& failedOutputs() const { return m_failedOutputs; }
+    // Outputs not written because their path is the input file itself (a link to it).
+    const QStringList& refusedOutputs() const { return m_refusedOutputs; }
     bool inputReadError() const { return m_bReadError; }
     const OutputName& outputName() const { return m_outputName; }
     std::int64_t writtenRecords() const { return m_nWriteCount; }
@@ -67,6 +69,11 @@ public:
 private:
     bool keepRecord(const QString& suffix);
     void closeOutput();
+    // The first failed write or flush of the open output: closes it, cuts it back to the
+    // header and its whole records and counts every other record of it as lost. The output
+    // takes no more records in this run.
+    void failOutput();
+    bool isInputFile(const QString& path) const;
     void markFailed(const QString& path);
 
     RunSettings m_settings;
@@ -89,6 +96,12 @@ private:
     QString m_strOutputPath;
     std::int64_t m_nLostRecords = 0;
     QStringList m_failedOutputs;
+    QStringList m_refusedOutputs;
+    QStringList m_deadOutputs;       // failed after their file existed, or refused
+    std::int64_t m_nOutputHanded = 0;  // records given to the open output
+    std::int64_t m_nOutputWritten = 0; // of those, accepted by the stream
+    std::uint64_t m_inputDevice = 0;
+    std::uint64_t m_inputInode = 0;
     bool m_bReadError = false;
 };
 

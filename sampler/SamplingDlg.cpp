@@ -424,8 +424,14 @@ void CSamplingDlg::StartSampling(const QString& path)
 
     m_ctrlAnimate->show();
     if (m_copier.start(path, settings) != RecordCopier::StartResult::Started) {
+        // The file vanished or changed since it was chosen: say so, and nothing can be
+        // started on it until it is chosen again.
         m_ctrlAnimate->hide();
-        refuse();
+        m_bFileReady = false;
+        enableModeControls(false);
+        m_btnStart->setEnabled(false);
+        m_btnClose->setEnabled(true);
+        showMessage(QMessageBox::Critical, kErrorTitle, QStringLiteral("Failed to read file, Abnormal file type!!"));
         return;
     }
     setProgressRange(m_copier.recordCount());
@@ -459,8 +465,11 @@ void CSamplingDlg::completeRun()
         // Records that did not reach their files are reported, never passed off as done.
         if (m_copier.lostRecords() > 0)
             text += QStringLiteral("\r\nWrite Error: %1 record(s) not written.").arg(m_copier.lostRecords());
-        for (const QString& file : m_copier.failedOutputs())
+        for (const QString& file : m_copier.failedOutputs()) {
             text += QStringLiteral("\r\nWrite Error: ") + file;
+            if (m_copier.refusedOutputs().contains(file))
+                text += QStringLiteral(" is the file being read (not overwritten).");
+        }
         if (m_copier.inputReadError())
             text += QStringLiteral("\r\nRead Error: the file could not be read to its end.");
         showMessage(QMessageBox::Critical, kErrorTitle, text);

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <array>
+
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -54,17 +57,6 @@ QString twoDigits(std::int32_t v)
 
 // The first non-empty text of two cells (the status row, then the monitor row).
 QString firstText(const QString& a, const QString& b) { return a.isEmpty() ? b : a; }
-
-int modelTimesTenOfChCount(std::int32_t chCount)
-{
-    switch (chCount) {
-    case 2: return 0;
-    case 4: return 40;
-    case 6: return 10;
-    case 12: return 20;
-    default: return -1;
-    }
-}
 
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size, off_t offset)
 {
@@ -140,14 +132,6 @@ std::optional<QString> dataFilePath(const Globals& g, std::int32_t meterNo, cons
 
 // ---- Header and record ---------------------------------------------------------------------
 
-double paramMapRevisionOf(const QString& firmwareText)
-{
-    if (firmwareText.isEmpty())
-        return 1.08;
-    const double v = leadingNumber(firmwareText);
-    return v >= 2.1 ? 1.08 : (v >= 1.16 ? 1.07 : 1.06);
-}
-
 HeaderBytes BuildHeader(const MainGrids& grids, int row, const Globals& g)
 {
     const vx::Grid& mon = grids.sprdMon;
@@ -158,8 +142,8 @@ HeaderBytes BuildHeader(const MainGrids& grids, int row, const Globals& g)
     // only while the row holds no model code yet.
     const QString modelText = firstText(st.text(row, StatusCol::ModelCode), mon.text(row, MonCol::ModelCode));
     std::int32_t model10 = roundToInt32(leadingNumber(modelText));
-    if (modelText.isEmpty() && modelTimesTenOfChCount(g.gChCount) >= 0)
-        model10 = modelTimesTenOfChCount(g.gChCount);
+    if (modelText.isEmpty() && modelTimesTenOfChannelCount(g.gChCount) >= 0)
+        model10 = modelTimesTenOfChannelCount(g.gChCount);
     const auto m = static_cast<std::uint32_t>(model10);
     h.modelCode = static_cast<std::uint8_t>((model10 >= 0 ? m / 10 : 0) & 0xFF);
     h.modelSubCode = static_cast<std::uint8_t>(model10 >= 0 ? m % 10 : 0);
@@ -241,9 +225,13 @@ WriteResult appendDataRecord(const QString& path, const std::function<HeaderByte
 
     bool written;
     if (before == 0) {
+        // Header and first record in one write: a program ended between two writes would
+        // leave a file shorter than a header, which is never written to again.
+        std::array<std::uint8_t, df::kHeaderSize + df::kRecordSize> first {};
         const HeaderBytes header = buildHeader();
-        written = writeAll(fd, header.data(), header.size(), 0)
-                  && writeAll(fd, record.data(), record.size(), off_t(df::kHeaderSize));
+        std::copy(header.begin(), header.end(), first.begin());
+        std::copy(record.begin(), record.end(), first.begin() + df::kHeaderSize);
+        written = writeAll(fd, first.data(), first.size(), 0);
     } else {
         const auto whole = static_cast<std::uint64_t>(before - off_t(df::kHeaderSize)) / df::kRecordSize;
         written = writeAll(fd, record.data(), record.size(), off_t(df::recordOffset(whole)));
@@ -293,7 +281,7 @@ int RecordingTimer::tmrDSave_Timer()
 
     int written = 0;
     QString error;
-    const int last = std::min<int>(mG.gMeterLast, int(mG.gMeterNo.size()) - 1);
+    const int last = lastMeterIndex(mG);
     for (int m = 0; m <= last; ++m) {
         const int row = m + 1;
         if (mGrids.sprdStatus.text(row, StatusCol::Sts) != QLatin1String("OK"))

@@ -8,6 +8,7 @@
 
 #include "datafile/DataFile.h"
 #include "monitor/link/engine/Globals.h"
+#include "monitor/link/protocol/RecorderRules.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -67,10 +68,6 @@ HeaderBytes BuildHeader(const MainGrids& grids, int row, const Globals& g);
 // The 64-byte record of row `row`: the time `now`, the 12 present values and the status
 // words (a status byte whose value does not fit keeps its low 8 bits).
 RecordBytes BuildRecord(const MainGrids& grids, int row, const QDateTime& now);
-
-// Parameter-map revision for a firmware version text: 1.08 for no text or 2.1 and later,
-// 1.07 from 1.16, 1.06 before.
-double paramMapRevisionOf(const QString& firmwareText);
 
 // ---- Writing -----------------------------------------------------------------------------
 

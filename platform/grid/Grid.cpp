@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vx {
 
@@ -521,25 +522,38 @@ VisualRect visualRect(const Grid::Span& s)
 
 } // namespace
 
-bool Grid::addSpan(int row, int column, int rowSpan, int columnSpan)
+namespace {
+
+// The span rules, shared by addSpan and the file loader.
+bool spanAccepted(const GridData& d, const Grid::Span& span)
 {
-    row = shortRow(row);
-    if (!d->valid(row, column) || rowSpan < 1 || columnSpan < 1)
+    if (!d.valid(span.row, span.column) || span.rowSpan < 1 || span.columnSpan < 1)
         return false;
-    if (rowSpan > MaxRows || columnSpan > MaxColumns)
+    if (span.rowSpan > Grid::MaxRows || span.columnSpan > Grid::MaxColumns)
         return false;
-    const Span span{row, column, rowSpan, columnSpan};
     const VisualRect v = visualRect(span);
     // A span stays within one region: column headers, row headers or data.
     if ((v.top < 0) != (v.bottom < 0) || (v.left < 0) != (v.right < 0))
         return false;
     if (v.top < 0 && v.left < 0)
         return false;   // the corner is not joinable
-    if (rowSpan == 1 && columnSpan == 1)
+    if (span.rowSpan == 1 && span.columnSpan == 1)
         return true;
-    for (const Span& s : d->spans)
+    for (const Grid::Span& s : d.spans)
         if (visualRect(s).intersects(v))
             return false;
+    return true;
+}
+
+} // namespace
+
+bool Grid::addSpan(int row, int column, int rowSpan, int columnSpan)
+{
+    const Span span{shortRow(row), column, rowSpan, columnSpan};
+    if (!spanAccepted(*d, span))
+        return false;
+    if (rowSpan == 1 && columnSpan == 1)
+        return true;
     d->spans.append(span);
     if (model_)
         model_->noteLayout();
@@ -737,6 +751,58 @@ constexpr quint32 kVersion = 1;
 constexpr quint32 kEndMark = 0x56584745;   // "VXGE"
 constexpr quint32 kMaxItems = 100'000;
 
+// What a loaded file may ask of memory and of a view. Cells are stored per row up to the
+// highest column written, so a few records far right in many rows would cost gigabytes: the
+// cell slots a file makes are bounded (the largest grids of the suite need about a million).
+// Sizes are capped at what any window shows (255 characters, 409 points) so a view never
+// lays out or paints sections of absurd size.
+constexpr qint64 kMaxLoadedCellSlots = 2'000'000;
+constexpr quint32 kMaxLoadedSpans = 10'000;
+constexpr double kMaxLoadedWidth = 255.0;
+constexpr double kMaxLoadedHeight = 409.0;
+
+// Smallest encoded size of each record kind: a count is refused when the rest of the file
+// cannot hold that many records.
+constexpr qint64 kColumnRecordBytes = 4 + 8 + 1;
+constexpr qint64 kRowRecordBytes = 4 + 2 * (1 + 4) + 8 + 1;
+constexpr qint64 kCellRecordBytes = 4 + 4 + 4 + 1 + 1;
+constexpr qint64 kSpanRecordBytes = 4 * 4;
+constexpr qint64 kStringBytes = 4;
+
+bool countFits(const QIODevice& file, quint32 count, qint64 recordBytes)
+{
+    return qint64(count) * recordBytes <= file.bytesAvailable();
+}
+
+// A size read from a file: the default (negative) stays, anything else is capped; not a
+// number is refused.
+bool loadedSize(double& v, double max)
+{
+    if (std::isnan(v))
+        return false;
+    if (v < 0)
+        v = -1.0;
+    else
+        v = std::min(v, max);
+    return true;
+}
+
+// A string whose stated length the rest of the file cannot hold is refused before anything
+// is allocated for it.
+bool readString(QDataStream& in, QString& text)
+{
+    QIODevice* dev = in.device();
+    const QByteArray head = dev->peek(4);
+    if (head.size() < 4)
+        return false;
+    const quint32 bytes = (quint32(quint8(head[0])) << 24) | (quint32(quint8(head[1])) << 16)
+                          | (quint32(quint8(head[2])) << 8) | quint32(quint8(head[3]));
+    if (bytes != 0xFFFFFFFFu && qint64(bytes) > dev->bytesAvailable() - 4)
+        return false;
+    in >> text;
+    return in.status() == QDataStream::Ok;
+}
+
 enum CellFlag : quint8 {
     HasBack = 1,
     HasFore = 2,
@@ -890,6 +956,8 @@ bool Grid::loadFromFile(const QString& path)
         || cols > MaxColumns || hr < 1 || hr > MaxHeaderRows || hc < 1 || hc > MaxHeaderColumns
         || !(nd->defaultWidth >= 0) || !(nd->defaultHeight >= 0))
         return false;
+    nd->defaultWidth = std::min(nd->defaultWidth, kMaxLoadedWidth);
+    nd->defaultHeight = std::min(nd->defaultHeight, kMaxLoadedHeight);
     nd->rowCount = rows;
     nd->columnCount = cols;
     nd->headerRows = hr;
@@ -899,19 +967,21 @@ bool Grid::loadFromFile(const QString& path)
 
     quint32 n = 0;
     in >> n;
-    if (in.status() != QDataStream::Ok || n > quint32(cols + MaxHeaderColumns))
+    if (in.status() != QDataStream::Ok || n > quint32(cols + MaxHeaderColumns)
+        || !countFits(file, n, kColumnRecordBytes))
         return false;
     for (quint32 i = 0; i < n; ++i) {
         qint32 c = 0;
         ColumnData cd;
         in >> c >> cd.width >> cd.hidden;
-        if (in.status() != QDataStream::Ok || !nd->validColumn(c))
+        if (in.status() != QDataStream::Ok || !nd->validColumn(c) || !loadedSize(cd.width, kMaxLoadedWidth))
             return false;
         nd->columnDataFor(c) = cd;
     }
 
     in >> n;
-    if (in.status() != QDataStream::Ok || n > quint32(rows + MaxHeaderRows))
+    if (in.status() != QDataStream::Ok || n > quint32(rows + MaxHeaderRows)
+        || !countFits(file, n, kRowRecordBytes))
         return false;
     for (quint32 i = 0; i < n; ++i) {
         qint32 r = 0;
@@ -922,18 +992,29 @@ bool Grid::loadFromFile(const QString& path)
         if (!readOptional(in, rd.back) || !readOptional(in, rd.fore))
             return false;
         in >> rd.height >> rd.hidden;
+        if (in.status() != QDataStream::Ok || !loadedSize(rd.height, kMaxLoadedHeight))
+            return false;
     }
 
     in >> n;
-    if (in.status() != QDataStream::Ok)
+    if (in.status() != QDataStream::Ok || !countFits(file, n, kCellRecordBytes))
         return false;
+    qint64 cellSlots = 0;
     for (quint32 i = 0; i < n; ++i) {
         qint32 r = 0, c = 0;
         QString text;
         quint8 flags = 0, type = 0;
-        in >> r >> c >> text >> flags >> type;
+        in >> r >> c;
+        if (in.status() != QDataStream::Ok || !readString(in, text))
+            return false;
+        in >> flags >> type;
         if (in.status() != QDataStream::Ok || !nd->valid(r, c)
             || type > quint8(CellType::Picture))
+            return false;
+        const RowData* existing = nd->rowData(r);
+        const qint64 have = existing ? qint64(existing->cells.size()) : 0;
+        cellSlots += std::max<qint64>(0, qint64(c) + kColumnSlotOffset + 1 - have);
+        if (cellSlots > kMaxLoadedCellSlots)
             return false;
         Cell& cell = nd->cellFor(r, c);
         cell.text = text;
@@ -955,11 +1036,12 @@ bool Grid::loadFromFile(const QString& path)
         if (flags & HasItems) {
             quint32 count = 0;
             in >> count;
-            if (in.status() != QDataStream::Ok || count > kMaxItems)
+            if (in.status() != QDataStream::Ok || count > kMaxItems || !countFits(file, count, kStringBytes))
                 return false;
-            for (quint32 k = 0; k < count && in.status() == QDataStream::Ok; ++k) {
+            for (quint32 k = 0; k < count; ++k) {
                 QString item;
-                in >> item;
+                if (!readString(in, item))
+                    return false;
                 f->items.append(item);
             }
         }
@@ -971,15 +1053,16 @@ bool Grid::loadFromFile(const QString& path)
     }
 
     in >> n;
-    if (in.status() != QDataStream::Ok || n > kMaxItems)
+    if (in.status() != QDataStream::Ok || n > kMaxLoadedSpans || !countFits(file, n, kSpanRecordBytes))
         return false;
     for (quint32 i = 0; i < n; ++i) {
         qint32 r = 0, c = 0, rs = 0, cs = 0;
         in >> r >> c >> rs >> cs;
-        if (in.status() != QDataStream::Ok || !nd->valid(r, c) || rs < 1 || cs < 1
-            || rs > MaxRows || cs > MaxColumns)
+        // Only what addSpan would make: inside one region, overlapping no other join.
+        if (in.status() != QDataStream::Ok || !spanAccepted(*nd, Span{r, c, rs, cs}))
             return false;
-        nd->spans.append(Span{r, c, rs, cs});
+        if (rs > 1 || cs > 1)
+            nd->spans.append(Span{r, c, rs, cs});
     }
     quint32 end = 0;
     in >> end;

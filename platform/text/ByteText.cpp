@@ -101,11 +101,16 @@ std::optional<QString> fromCp949(std::string_view bytes)
     Converter& c = cp949ToUtf8();
     if (!c.valid())
         return std::nullopt;
+    // One trailing space keeps the converter from reading outside the input on an
+    // unassigned two-byte code at its end; it is taken off again.
+    std::string copy(bytes);
+    copy.push_back(' ');
     std::string utf8;
-    const char* in = bytes.data();
-    std::size_t left = bytes.size();
-    if (c.run(in, left, utf8) != Converter::Stop::Done)
+    const char* in = copy.data();
+    std::size_t left = copy.size();
+    if (c.run(in, left, utf8) != Converter::Stop::Done || utf8.empty() || utf8.back() != ' ')
         return std::nullopt;
+    utf8.pop_back();
     return fromUtf8(utf8);
 }
 
@@ -132,6 +137,23 @@ std::optional<std::string> toCp949(const QString& text)
     return out;
 }
 
+namespace {
+
+// Code page 949: a byte 0x81-0xFE leads a two-byte character whose second byte lies in
+// 0x41-0x5A, 0x61-0x7A or 0x81-0xFE. Such a pair is one character even when no character
+// is assigned to it.
+bool cp949Lead(unsigned char b)
+{
+    return b >= 0x81 && b <= 0xFE;
+}
+
+bool cp949Trail(unsigned char b)
+{
+    return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
+}
+
+} // namespace
+
 QString displayFromCp949(std::string_view bytes)
 {
     const std::size_t nul = bytes.find('\0');
@@ -140,19 +162,37 @@ QString displayFromCp949(std::string_view bytes)
     Converter& c = cp949ToUtf8();
     if (!c.valid())
         return QString(static_cast<qsizetype>(bytes.size()), QChar::ReplacementCharacter);
+    // The converter is never given an input that ends in a two-byte code (on an unassigned
+    // one there it reads outside the input) and is never trusted to say where a bad code
+    // starts (on an unassigned pair it has already stepped past it): every call gets one
+    // trailing space, taken off again.
+    auto convert = [&c](std::string_view part, std::string& out) {
+        std::string copy(part);
+        copy.push_back(' ');
+        const char* in = copy.data();
+        std::size_t left = copy.size();
+        std::string got;
+        if (c.run(in, left, got) != Converter::Stop::Done || got.empty() || got.back() != ' ')
+            return false;
+        got.pop_back();
+        out += got;
+        return true;
+    };
     std::string utf8;
-    const char* in = bytes.data();
-    std::size_t left = bytes.size();
-    for (;;) {
-        const Converter::Stop stop = c.run(in, left, utf8);
-        if (stop == Converter::Stop::Done)
-            break;
-        utf8 += "\xEF\xBF\xBD"; // U+FFFD
-        if (stop == Converter::Stop::Truncated)
-            break;
-        // Skip one byte only: the next one may start a good character.
-        ++in;
-        --left;
+    if (convert(bytes, utf8))
+        return fromUtf8(utf8);
+    // Something does not convert: character by character, one replacement for each
+    // character that does not, and the text goes on. An unassigned pair is one character
+    // (its second byte may look like a lead byte and must not swallow the next one).
+    utf8.clear();
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const std::size_t n
+            = (cp949Lead(b) && i + 1 < bytes.size() && cp949Trail(static_cast<unsigned char>(bytes[i + 1]))) ? 2 : 1;
+        if (!convert(bytes.substr(i, n), utf8))
+            utf8 += "\xEF\xBF\xBD"; // U+FFFD
+        i += n;
     }
     return fromUtf8(utf8);
 }

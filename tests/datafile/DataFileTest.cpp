@@ -1,7 +1,14 @@
 #include "datafile/DataFile.h"
+#include "datafile/FileSizeLimit.h"
 #include "datafile/OleDate.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -389,4 +396,36 @@ TEST(OleDate, CalendarTimes)
     EXPECT_FALSE(isCalendarTime(2010, 1, 1, 24, 0, 0));
     EXPECT_FALSE(isCalendarTime(2010, 1, 1, 0, -1, 0));
     EXPECT_FALSE(isCalendarTime(2010, 1, 1, 0, 0, 60));
+}
+
+// Over the file-size limit a write fails (EFBIG) and the program goes on, instead of
+// being ended by SIGXFSZ. Run in a child so that the limit stays there.
+TEST(FileSizeLimit, WriteOverTheLimitFailsInsteadOfEndingTheProgram)
+{
+    char name[] = "/tmp/vx_fsize_XXXXXX";
+    const int tmp = ::mkstemp(name);
+    ASSERT_GE(tmp, 0);
+    ::close(tmp);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        vx::datafile::ignoreFileSizeLimitSignal();
+        rlimit lim {};
+        lim.rlim_cur = lim.rlim_max = 100;
+        setrlimit(RLIMIT_FSIZE, &lim);
+        const int fd = ::open(name, O_WRONLY | O_TRUNC);
+        if (fd < 0)
+            _exit(3);
+        char bytes[200] = {};
+        const ssize_t first = ::write(fd, bytes, sizeof bytes); // up to the limit
+        const ssize_t second = ::write(fd, bytes, sizeof bytes); // nothing more fits
+        const bool failed = second < 0 && errno == EFBIG;
+        ::close(fd);
+        _exit(first == 100 && failed ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ::unlink(name);
 }

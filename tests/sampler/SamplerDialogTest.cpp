@@ -194,6 +194,33 @@ TEST_F(SamplerDialogTest, LostWritesAreReportedAfterTheRun)
     EXPECT_TRUE(messages[0].text.contains(path("good_D001.VXG")));
 }
 
+// A file that vanished after it was chosen: a message, and Start stays off until another
+// file is chosen.
+TEST_F(SamplerDialogTest, InputThatVanishedBeforeStartIsReported)
+{
+    select("good.VXG");
+    ASSERT_TRUE(enabled("btnSamplingStart"));
+    ASSERT_TRUE(QFile::remove(path("good.VXG")));
+    click("btnSamplingStart");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Failed to read file, Abnormal file type!!"));
+    EXPECT_FALSE(enabled("btnSamplingStart"));
+    EXPECT_TRUE(enabled("btnClose"));
+    EXPECT_FALSE(dlg->isRunning());
+}
+
+TEST_F(SamplerDialogTest, OutputLinkedToTheInputIsRefusedWithAMessage)
+{
+    ASSERT_TRUE(QFile::link(path("good.VXG"), path("good_D001.VXG")));
+    select("good.VXG");
+    ASSERT_TRUE(runToEnd());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(messages[0].text.contains(path("good_D001.VXG") + QStringLiteral(" is the file being read")));
+    EXPECT_EQ(fixture::readFile(path("good.VXG")), good.bytes());
+}
+
 TEST_F(SamplerDialogTest, EqualIntervalRunAndItsRefusal)
 {
     select("good.VXG");

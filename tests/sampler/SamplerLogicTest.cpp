@@ -4,7 +4,13 @@
 #include "DataFileFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -327,6 +333,87 @@ TEST_F(CopierTest, AnOutputThatCannotBeCreatedLosesRecordsButNeverItsHeader)
     EXPECT_EQ(fixture::readFile(out("LOG_A_D002.VXG")), f.keep({4}));
     EXPECT_EQ(copier.lostRecords(), 1);
     EXPECT_EQ(copier.failedOutputs(), QStringList {out("LOG_A_D001.VXG")});
+}
+
+// A file-size limit (the signal ignored, as the programs do) cuts a write off in the middle
+// of a record: the output is cut back to its header and whole records, and every record not
+// on disk counts as lost. Run in a child so that the limit stays there.
+TEST_F(CopierTest, SizeLimitLeavesWholeRecordsAndCountsEveryMissingOne)
+{
+    fixture::File f;
+    for (int i = 0; i < 1000; ++i)
+        f.add(fixture::plusSeconds({2016, 1, 1, 0, 0, 0}, i));
+    const QString path = input(f);
+    const QByteArray result = QFile::encodeName(dir.filePath(QStringLiteral("result.txt")));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim {};
+        lim.rlim_cur = lim.rlim_max = 512 + 100 * 64 + 30; // 100 records and part of one
+        setrlimit(RLIMIT_FSIZE, &lim);
+        RecordCopier copier;
+        if (copier.start(path, RunSettings {Mode::Date}) != RecordCopier::StartResult::Started)
+            _exit(2);
+        while (copier.step()) {
+        }
+        std::FILE* out = std::fopen(result.constData(), "w");
+        if (!out)
+            _exit(3);
+        std::fprintf(out, "%lld %lld %lld", static_cast<long long>(copier.lostRecords()),
+                     static_cast<long long>(copier.writtenRecords()),
+                     static_cast<long long>(copier.failedOutputs().size()));
+        std::fclose(out);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of a signal";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fixture::readFile(dir.filePath(QStringLiteral("result.txt"))), QByteArray("900 100 1"));
+    std::vector<int> first100;
+    for (int i = 0; i < 100; ++i)
+        first100.push_back(i);
+    EXPECT_EQ(fixture::readFile(out("LOG_A_D001.VXG")), f.keep(first100));
+}
+
+// An output that swallows nothing (a full device) loses every record handed to it, and the
+// count says so.
+TEST_F(CopierTest, FullDeviceCountsEveryRecordAsLost)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    fixture::File f;
+    for (int i = 0; i < 40; ++i)
+        f.add(fixture::plusSeconds({2016, 1, 1, 0, 0, 0}, i));
+    f.add({2016, 1, 2, 0, 0, 0});
+    const QString path = input(f);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), out("LOG_A_D001.VXG")));
+    RecordCopier copier;
+    ASSERT_EQ(copier.start(path, RunSettings {Mode::Date}), RecordCopier::StartResult::Started);
+    runAll(copier);
+    EXPECT_EQ(copier.lostRecords(), 40);
+    EXPECT_EQ(copier.writtenRecords(), 1);
+    EXPECT_EQ(copier.failedOutputs(), QStringList {out("LOG_A_D001.VXG")});
+    EXPECT_EQ(fixture::readFile(out("LOG_A_D002.VXG")), f.keep({40}));
+}
+
+// An output name that is a link to the input is refused: the input stays whole.
+TEST_F(CopierTest, OutputThatIsTheInputIsRefused)
+{
+    fixture::File f;
+    for (int i = 0; i < 5; ++i)
+        f.add(fixture::plusSeconds({2016, 1, 1, 0, 0, 0}, i));
+    f.add({2016, 1, 2, 0, 0, 0});
+    const QString path = input(f);
+    ASSERT_TRUE(QFile::link(path, out("LOG_A_D001.VXG")));
+    RecordCopier copier;
+    ASSERT_EQ(copier.start(path, RunSettings {Mode::Date}), RecordCopier::StartResult::Started);
+    runAll(copier);
+    EXPECT_EQ(fixture::readFile(path), f.bytes());
+    EXPECT_EQ(copier.refusedOutputs(), QStringList {out("LOG_A_D001.VXG")});
+    EXPECT_EQ(copier.lostRecords(), 5);
+    EXPECT_EQ(fixture::readFile(out("LOG_A_D002.VXG")), f.keep({5}));
 }
 
 // The fixture's time words against an independent packing in Python.

@@ -79,7 +79,10 @@ bool loadAlarmState(Globals& g, Grid& oldAlm, const QString& filePath)
         for (int col = 1; col <= kAlarmColumns; ++col)
             oldAlm.setText(r, col, loaded ? file.text(r, col) : QString());
 
-    const int channels = std::clamp(g.gChCount, 0, kMaxChannels);
+    // A recorder without a file has nothing logged on any channel, so every state is
+    // cleared and the arrays agree with the emptied grid; from a file only the recorder's
+    // own channels are taken.
+    const int channels = loaded ? std::clamp(g.gChCount, 0, kMaxChannels) : kMaxChannels;
     for (int c = 0; c < channels; ++c) {
         for (int a = 0; a < kAlarmsPerChannel; ++a) {
             const int col = alarmColumn(c, a);

@@ -30,8 +30,9 @@ QString alarmStateFileName(std::int32_t meterNo);
 void trackAlarms(Globals& g, const Grid& mon, int row, Grid& oldAlm, const QString& filePath);
 
 // Restores the logged states of the selected recorder (channels 0 .. gChCount - 1) from
-// its alarm state file. A recorder without a readable file starts with no logged alarm:
-// the grid's data are emptied rather than inherited from the recorder selected before.
+// its alarm state file. A recorder without a readable file starts with no logged alarm on
+// any of the 12 channels: the grid's data and all 12 x 4 logged states and values are
+// emptied rather than inherited from the recorder selected before.
 // Returns whether a file was read.
 bool loadAlarmState(Globals& g, Grid& oldAlm, const QString& filePath);
 

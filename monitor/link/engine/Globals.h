@@ -76,6 +76,10 @@ struct Globals {
     std::array<std::array<std::uint8_t, 126>, kMaxChannels> gFormula {};
 };
 
+// The last index of the meter list (-1 for an empty list): gMeterLast, bounded by the size
+// of gMeterNo so that no reader steps outside it.
+int lastMeterIndex(const Globals& g);
+
 // The program-wide instance. Tests reset it with resetGlobals().
 Globals& globals();
 void resetGlobals();

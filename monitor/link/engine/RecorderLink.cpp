@@ -4,6 +4,7 @@
 #include "monitor/link/protocol/Comm.h"
 #include "monitor/link/protocol/DecodeReply.h"
 #include "monitor/link/engine/Globals.h"
+#include "monitor/link/protocol/RecorderRules.h"
 #include "monitor/link/protocol/MainGrids.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/text/NumberText.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace vx::monitor
 {
@@ -40,8 +42,12 @@ RecorderLink::RecorderLink(
     , mG(g)
     , mFolder(std::move(programFolder))
 {
-    for (QTimer* t : { &mTmrTX, &mTmrRxTimeout, &mTmrBallSend, &mTmrBallRecv })
+    // The reply time-out is part of the protocol: a coarse timer may fire 5 % early (a
+    // reply on its way is then lost) or let a late one in. Every link timer is precise.
+    for (QTimer* t : { &mTmrTX, &mTmrRxTimeout, &mTmrBallSend, &mTmrBallRecv }) {
         t->setSingleShot(true);
+        t->setTimerType(Qt::PreciseTimer);
+    }
     connect(&mTmrTX, &QTimer::timeout, this, &RecorderLink::onTransmitTick);
     connect(&mTmrRxTimeout, &QTimer::timeout, this, &RecorderLink::onReplyTimeout);
     connect(&mTmrBallSend, &QTimer::timeout, this, [this] { mHost.setSendLamp(false); });
@@ -72,9 +78,12 @@ void RecorderLink::startScan()
     mG.gMeterCommOK.assign(mG.gMeterNo.size(), false);
     locateCurMeter();
     mRetryCount = 0;
-    mScanning = true;
+    mPhase = LinkPhase::Scanning;
+    mRxBuf.clear();
 
+    // The scan replaces whatever was posted before Port Open.
     mG.gCommModeReq = CommMode::MeterScan;
+    mG.gCommMode = CommMode::MeterScan;
     mG.gPollIdxNext = 0;
     mG.gPollIdx = 0;
     mG.gTrendIdx = 0;
@@ -93,7 +102,7 @@ void RecorderLink::restartScan()
     const bool running = mTmrTX.isActive() || mTmrRxTimeout.isActive();
     mTmrTX.stop();
     mTmrRxTimeout.stop();
-    mScanning = false;
+    mPhase = LinkPhase::Stopped;
     mG.gPollIdxNext = -1;
     mG.gCommModeReq = 0;
     locateCurMeter();
@@ -103,7 +112,7 @@ void RecorderLink::restartScan()
 
 void RecorderLink::stop()
 {
-    mScanning = false;
+    mPhase = LinkPhase::Stopped;
     mTmrTX.stop();
     mTmrRxTimeout.stop();
     Grid& st = mGrids.sprdStatus;
@@ -117,7 +126,7 @@ void RecorderLink::portLost()
 {
     mTmrTX.stop();
     mTmrRxTimeout.stop();
-    mScanning = false;
+    mPhase = LinkPhase::Stopped;
     mG.gPollIdxNext = -1;
     mG.gCommModeReq = 0;
     mHost.portClosedByLink();
@@ -136,19 +145,6 @@ void RecorderLink::rearm()
 void RecorderLink::onTransmitTick()
 {
     mTmrTX.stop();
-    if (mG.gPollIdxNext > -1) {
-        mG.gPollIdx = mG.gPollIdxNext;
-        mG.gPollIdxNext = -1;
-    }
-    // A window that closes during the meter scan asks for the monitoring cycle; the scan
-    // leads there anyway, and taking the request now would leave the later recorders
-    // unscanned and the menus offline.
-    if (mScanning && mG.gCommModeReq == CommMode::MonitorParams)
-        mG.gCommModeReq = 0;
-    if (mG.gCommModeReq > 0) {
-        mG.gCommMode = mG.gCommModeReq;
-        mG.gCommModeReq = 0;
-    }
     mPort.clearInput();
     mHost.setSendLamp(true);
     mTmrBallSend.start(mIv.lampMs);
@@ -161,52 +157,27 @@ void RecorderLink::onTransmitTick()
         return;
     }
 
-    // Only indexes inside the meter list are ever addressed. A scan whose next index lies
-    // beyond the list (the list shrank under it) has passed its last recorder.
-    auto spec = requestSpec(mG.gCommMode, selectedFirmware(), mG.gChCount);
-    if (spec && spec->target == Target::Polled && !validIndex(mG.gPollIdx)) {
-        if (mG.gCommMode == CommMode::MeterScan) {
-            if (scanEnd())
-                rearm();
-            return;
-        }
-        mG.gPollIdx = findMeterIdx(0);
+    const NextRequest next = nextRequest(mPhase, mG, [this](int mode) {
+        return buildRequest(mode, mG, mGrids, mWriteData).has_value();
+    });
+    mG.gPollIdxNext = -1;
+    mG.gCommModeReq = next.posted;
+    if (next.kind != NextRequest::Kind::Send) {
+        if (next.kind == NextRequest::Kind::ScanEnd && scanEnd())
+            rearm();
+        return;
     }
-
-    const int polledIdx = mG.gPollIdx;
-    std::optional<Request> req;
-    if (spec) {
-        if (spec->target == Target::Selected)
-            mG.gPollIdx = mG.gCurMeter;
-        if (spec->target == Target::Selected || validIndex(mG.gPollIdx))
-            req = buildRequest(mG.gCommMode, mG, mGrids, mWriteData);
-    }
+    mPhase = next.phase;
+    mG.gCommMode = next.mode;
+    mG.gPollIdx = next.pollIdx;
+    const std::optional<Request> req = buildRequest(mG.gCommMode, mG, mGrids, mWriteData);
     if (!req) {
-        // A code the link does not send, a download whose data cannot be built or a
-        // clock frame that is not complete: the request is dropped and the link goes on
-        // with the scan, or else the monitoring cycle, rather than resting with the port
-        // open.
-        if (mScanning && validIndex(polledIdx)) {
-            mG.gCommMode = CommMode::MeterScan;
-            mG.gPollIdx = polledIdx;
-        } else {
-            mG.gCommMode = CommMode::MonitorParams;
-            if (!validIndex(mG.gPollIdx) || !mG.gMeterCommOK[std::size_t(mG.gPollIdx)])
-                mG.gPollIdx = findMeterIdx(0);
-        }
-        if (validIndex(mG.gPollIdx))
-            req = buildRequest(mG.gCommMode, mG, mGrids, mWriteData);
-        if (!req) {
-            // Nothing in the list answers: the same end as a scan that found nobody.
-            if (scanEnd())
-                rearm();
-            return;
-        }
+        // The schedule only picks what can be built; should that ever fail, the link
+        // tries again at the next tick rather than resting with the port open.
+        rearm();
+        return;
     }
 
-    // Another request a window posted (an upload, a download) has replaced the scan.
-    if (req->spec.mode != CommMode::MeterScan)
-        mScanning = false;
     if (req->spec.clearsMonDataReady)
         mG.gMonDataReady = false;
     mTxBuf = req->frame;
@@ -215,6 +186,7 @@ void RecorderLink::onTransmitTick()
     mdlComm::CommLog(QStringLiteral("SEND"), mTxBuf, mGrids.sprdComm);
     mExpectedLen = req->spec.replyLength;
     mExpect = ReplyExpectation::fromRequest(mTxBuf);
+    mRxBuf.clear();
 
     mPort.setReceiveThreshold(mExpectedLen);
     mTmrRxTimeout.start(mIv.timeoutMs);
@@ -234,26 +206,25 @@ void RecorderLink::onReceive()
         mPort.clearInput();
         return;
     }
+    // Everything received since the request went out is judged as a whole, and only the
+    // reply ends the wait early: whether it is taken never depends on how its bytes were
+    // split in time. Anything else (a frame still arriving, noise, a damaged or foreign
+    // frame) waits for more bytes; the time-out then counts what came as a bad frame.
+    mRxBuf += mPort.readAll();
+    const ReplyResult parsed = mExpect ? parseReply(mRxBuf, *mExpect) : ReplyResult {};
+    if (parsed.status != ReplyStatus::Frame) {
+        mPort.setReceiveThreshold(1);
+        return;
+    }
+
     mHost.setRecvLamp(true);
     mTmrBallRecv.start(mIv.lampMs);
     mTmrRxTimeout.stop();
 
-    const QByteArray received = mPort.readAll();
+    const QByteArray received = std::exchange(mRxBuf, QByteArray());
     mdlComm::CommLog(QStringLiteral("RECV"), received, mGrids.sprdComm);
 
-    // Only the answer to this request is data. A frame that passes its CRC but is not
-    // that answer (an exception reply, another recorder, another shape or echo) is
-    // handled like a damaged one, and so are bytes that hold no whole frame although the
-    // reply's length has arrived: the request is repeated instead of the link stopping.
-    const ReplyResult parsed = mExpect ? parseReply(received, *mExpect) : ReplyResult {};
     const QByteArray reply = replyFrame(received, parsed);
-    if (parsed.status != ReplyStatus::Frame) {
-        if (failure())
-            rearm();
-        emit exchangeDone();
-        return;
-    }
-
     addCounter(CommStateCol::Ok);
     mRetryCount = 0;
 
@@ -301,14 +272,7 @@ void RecorderLink::readStep(int code)
             mG.gCommMode = code + 1;
             return;
         }
-        const int i = mG.gPollIdx;
-        const int j = findMeterIdx(i + 1);
-        mG.gPollIdxNext = j;
-        if (j > i) {
-            mG.gCommMode = 901;
-            return;
-        }
-        endDisplayDataRead();
+        nextDisplayDataRecorder();
     } else if (code == CommMode::ParamRead) {
         mG.gCommMode = 101;
     } else if (between(code, 101, 112)) {
@@ -352,10 +316,9 @@ void RecorderLink::readStep(int code)
 void RecorderLink::endDisplayDataRead()
 {
     mG.gPollIdx = 0;
-    const QString t = mGrids.sprdStatus.text(mG.gCurMeter + 1, StatusCol::FwVersion);
-    const double v = leadingNumber(t);
-    mG.gParamMapRev = (t.isEmpty() || v >= 2.1) ? 1.08 : (v >= 1.16 ? 1.07 : 1.06);
+    mG.gParamMapRev = paramMapRevisionOf(mGrids.sprdStatus.text(mG.gCurMeter + 1, StatusCol::FwVersion));
     mG.gCommMode = CommMode::ParamRead;
+    mPhase = LinkPhase::Running;
 }
 
 void RecorderLink::uploadComplete(int code)
@@ -487,6 +450,15 @@ void RecorderLink::downloadProgress(int code, const QString& text)
 void RecorderLink::onReplyTimeout()
 {
     mTmrRxTimeout.stop();
+    if (!mRxBuf.isEmpty()) {
+        // The reply's length arrived but no reply was in it (a damaged frame, another
+        // recorder's, an echo, noise): a bad frame. It is counted and the request repeated.
+        mdlComm::CommLog(QStringLiteral("RECV"), std::exchange(mRxBuf, QByteArray()), mGrids.sprdComm);
+        if (failure())
+            rearm();
+        emit exchangeDone();
+        return;
+    }
     const int row = mG.gPollIdx + 1;
     mGrids.sprdStatus.setText(row, StatusCol::Sts, QStringLiteral("NG"));
     mGrids.sprdStatus.setBackColor(row, StatusCol::Sts, kColorBlack);
@@ -524,16 +496,15 @@ bool RecorderLink::thirdFailure()
         }
         return scanStep(false);
     }
-    const int j = findMeterIdx(i + 1);
-    if (between(mG.gCommMode, 901, 912) && j <= i) {
-        // No answering recorder after this one: going back to the first would read the
-        // display data over and over while this one stays silent, and never reach the
-        // parameter read and the cycle. The read ends here instead; the silent recorder
-        // keeps its place in the cycle.
-        mG.gPollIdxNext = -1;
-        endDisplayDataRead();
+    if (between(mG.gCommMode, 901, 912)) {
+        // The silent recorder's remaining channels are given up, never the next one's
+        // first channels: its read starts at channel 1 like every other. With no
+        // answering recorder after this one the read ends here rather than starting over;
+        // the silent recorder keeps its place in the cycle.
+        nextDisplayDataRecorder();
         return true;
     }
+    const int j = findMeterIdx(i + 1);
     mG.gPollIdxNext = j;
     if (j == -1) {
         const int first = findMeterIdx(0);
@@ -550,22 +521,17 @@ bool RecorderLink::scanStep(bool answered)
 {
     const int i = mG.gPollIdx;
     if (answered && validIndex(i)) {
-        if (mG.gCurMeterNo == 0) {
-            const int row = i + 1;
-            mG.gCurMeter = i;
-            mG.gCurMeterNo = mG.gMeterNo[std::size_t(i)];
-            mHost.showSelectedMeter(QString::number(mG.gCurMeterNo));
-            chCountFromModel(mGrids.sprdStatus.text(row, StatusCol::ModelCode));
-            mG.gFwVer = leadingNumber(mGrids.sprdStatus.text(row, StatusCol::FwVersion));
-            loadAlarmState();
-        }
+        if (mG.gCurMeterNo == 0)
+            selectScanned(i);
         mG.gMeterCommOK[std::size_t(i)] = true;
     }
+    // The scan steps through the list by itself rather than posting its next request, so
+    // a request a window posts meanwhile is kept until the scan is over.
     const int next = nextMeterIdx();
     if (next != 0) {
         mG.gPollIdx = next;
-        mG.gPollIdxNext = next;
-        mG.gCommModeReq = CommMode::MeterScan;
+        mG.gPollIdxNext = -1;
+        mG.gCommMode = CommMode::MeterScan;
         return true;
     }
     return scanEnd();
@@ -576,7 +542,7 @@ bool RecorderLink::scanEnd()
     // The answer flags of this scan decide, not colours left in the status grid by an
     // earlier connection.
     const int first = findMeterIdx(0);
-    mScanning = false;
+    mPhase = LinkPhase::Stopped;
     if (first < 0) {
         mTmrTX.stop();
         mTmrRxTimeout.stop();
@@ -587,12 +553,43 @@ bool RecorderLink::scanEnd()
         mHost.enableOffline(true);
         return false;
     }
+    // A selected recorder that did not answer this scan (chosen before Port Open, or one
+    // that has fallen silent) would pin the link in its parameter read while the others
+    // go unmonitored: the first recorder that answered takes its place.
+    locateCurMeter();
+    if (!selectedRecorderReady(mG))
+        selectScanned(first);
     mHost.enableOffline(false);
     mHost.setStatusMessage(QString());
     mG.gPollIdx = first;
     mG.gPollIdxNext = -1;
-    mG.gCommMode = 901;
+    mG.gCommMode = CommMode::DisplayData + 1;
+    mPhase = LinkPhase::DisplayData;
     return true;
+}
+
+void RecorderLink::selectScanned(int i)
+{
+    const int row = i + 1;
+    mG.gCurMeter = i;
+    mG.gCurMeterNo = mG.gMeterNo[std::size_t(i)];
+    mHost.showSelectedMeter(QString::number(mG.gCurMeterNo));
+    chCountFromModel(mGrids.sprdStatus.text(row, StatusCol::ModelCode));
+    mG.gFwVer = leadingNumber(mGrids.sprdStatus.text(row, StatusCol::FwVersion));
+    loadAlarmState();
+}
+
+void RecorderLink::nextDisplayDataRecorder()
+{
+    const int i = mG.gPollIdx;
+    const int j = findMeterIdx(i + 1);
+    if (j > i) {
+        mG.gPollIdxNext = j;
+        mG.gCommMode = CommMode::DisplayData + 1;
+        return;
+    }
+    mG.gPollIdxNext = -1;
+    endDisplayDataRead();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -611,13 +608,10 @@ void RecorderLink::selectRow(int row)
     mG.gCurMeterNo = roundToInt32(leadingNumber(meter));
     locateCurMeter();
     loadAlarmState();
-    // While the scan runs its next step is itself a posted request: posting the parameter
-    // read now would cut the scan short, leave later recorders unscanned and the menus
-    // offline. The scan's end reads the parameters of the selected recorder anyway.
-    if (mScanning)
-        return;
+    // The parameter read goes to the selected recorder whatever the poll index, and the
+    // cycle resumes from there. During the scan and the display-data read the schedule
+    // drops the post: their end reads the selected recorder's parameters anyway.
     mG.gCommModeReq = CommMode::ParamRead;
-    mG.gPollIdxNext = row - 1;
 }
 
 void RecorderLink::locateCurMeter()
@@ -632,22 +626,8 @@ void RecorderLink::locateCurMeter()
 
 void RecorderLink::chCountFromModel(const QString& modelText)
 {
-    switch (roundToInt32(leadingNumber(modelText)) / 10) {
-    case 0:
-        mG.gChCount = 2;
-        break;
-    case 1:
-        mG.gChCount = 6;
-        break;
-    case 2:
-        mG.gChCount = 12;
-        break;
-    case 4:
-        mG.gChCount = 4;
-        break;
-    default:
-        break;
-    }
+    if (const int n = channelCountOfModelText(modelText))
+        mG.gChCount = n;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -692,33 +672,23 @@ double RecorderLink::selectedFirmware() const
 
 bool RecorderLink::validIndex(int i) const
 {
-    return i >= 0 && std::size_t(i) < mG.gMeterNo.size() && std::size_t(i) < mG.gMeterCommOK.size();
+    return meterIndexValid(mG, i);
 }
 
 int RecorderLink::findMeterIdx(int start) const
 {
-    const int last = int(std::min(mG.gMeterNo.size(), mG.gMeterCommOK.size())) - 1;
-    if (start > last)
-        start = 0;
-    for (int i = std::max(start, 0); i <= last; ++i)
-        if (mG.gMeterCommOK[std::size_t(i)])
-            return i;
-    return -1;
+    return vx::monitor::findMeterIdx(mG, start);
 }
 
 int RecorderLink::nextAnswering(int i) const
 {
-    const int last = int(mG.gMeterNo.size()) - 1;
-    int j = -1;
-    if (i + 1 <= last)
-        j = findMeterIdx(i + 1);
-    return j >= 0 ? j : findMeterIdx(0);
+    return nextAnsweringIdx(mG, i);
 }
 
 int RecorderLink::nextMeterIdx() const
 {
     const int next = mG.gPollIdx + 1;
-    return next > int(mG.gMeterNo.size()) - 1 ? 0 : next;
+    return next > lastMeterIndex(mG) ? 0 : next;
 }
 
 } // namespace vx::monitor

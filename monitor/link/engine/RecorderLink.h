@@ -1,8 +1,10 @@
 // The recorder link: the polling engine of the monitoring program. One request is in
-// flight at a time; a 50 ms one-shot transmit timer sends it, the serial port's receive
-// event (raised at the expected reply length) or a 1000 ms time-out ends it, and the
-// handler of either decides what goes next and re-arms the transmit timer. Everything
-// runs on the event loop of the user-interface thread; nothing here ever blocks.
+// flight at a time; a 50 ms one-shot transmit timer sends it, the reply (judged on all the
+// bytes received since, from the expected reply length on) or a precise 1000 ms time-out
+// ends it, and the handler of either moves its chain along and re-arms the transmit timer.
+// What the tick then sends is decided in one place, the schedule (LinkSchedule.h), from the
+// link's phase and the shared state. Everything runs on the event loop of the
+// user-interface thread; nothing here ever blocks.
 //
 // The engine owns no widgets. What the main window shows of the link (status-bar panel,
 // menus, lamps, the selected-meter label, the port captions) goes through LinkHost, and
@@ -15,6 +17,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "monitor/link/engine/LinkSchedule.h"
 #include "monitor/link/protocol/ReplyParser.h"
 #include "monitor/link/protocol/Requests.h"
 
@@ -109,8 +112,9 @@ public:
     void stop();
 
     // A click on the status grid (`sprdStatus_CellClick`): a row (1-based) reading "OK"
-    // becomes the selected recorder and its parameter read is posted (during the meter
-    // scan nothing is posted: the scan's end reads the selected recorder's parameters).
+    // becomes the selected recorder and its parameter read is posted (during the meter scan
+    // and the display-data read the schedule drops the post: their end reads the selected
+    // recorder's parameters).
     void selectRow(int row);
 
     // "Count Clear": empties every link counter.
@@ -125,6 +129,7 @@ public:
     bool transmitArmed() const { return mTmrTX.isActive(); }
     bool awaitingReply() const { return mTmrRxTimeout.isActive(); }
     int retryCount() const { return mRetryCount; }
+    LinkPhase phase() const { return mPhase; }
 
     // The register data of the download writes (codes 501-567), built from the parameter
     // image by the parameter editor's encoder (see WriteDataBuilder). Without a builder,
@@ -155,6 +160,8 @@ private:
     bool thirdFailure();
     bool scanStep(bool answered);
     bool scanEnd();
+    void selectScanned(int i); // recorder i of the scan becomes the selected one
+    void nextDisplayDataRecorder(); // channel 1 of the next answering recorder, or the read's end
     void readStep(int code);
     void endDisplayDataRead(); // gParamMapRev from the selected recorder, then the parameter read
     void writeStep(int code);
@@ -191,7 +198,8 @@ private:
     int mExpectedLen = 0; // receive threshold of the request in flight
     std::optional<ReplyExpectation> mExpect; // what answers the request in flight
     int mRetryCount = 0; // consecutive failures of the link
-    bool mScanning = false; // between Port Open and the end of the meter scan
+    QByteArray mRxBuf; // received since the request in flight went out
+    LinkPhase mPhase = LinkPhase::Stopped;
 };
 
 } // namespace vx::monitor

@@ -31,17 +31,6 @@ QString dateTimeText(int year, int month, int day, int hour, int minute, int sec
         vx::cFormat("%d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second));
 }
 
-int channelCountOfModel(int modelCode)
-{
-    switch (modelCode) {
-    case 0: return 2;
-    case 4: return 4;
-    case 1: return 6;
-    case 2: return 12;
-    default: return 0;
-    }
-}
-
 namespace {
 
 // The registers of a reply's data area; register i counts from 1.
@@ -177,7 +166,7 @@ void decodeCommon(const Registers& r, int statusRow, MainGrids& grids)
 {
     vx::Grid& grid = grids.sprdP_Common;
     const double fw = vx::leadingNumber(grids.sprdStatus.text(statusRow, StatusCol::FwVersion));
-    const int count = fw >= 1.1 ? 77 : 74;
+    const int count = commonRegisterCount(fw);
     for (int i = 1; i <= 44; ++i)
         putU16(grid, i, 1, r, i);
     for (int i = 45; i <= 74; ++i) {

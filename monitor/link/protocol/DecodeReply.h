@@ -4,6 +4,8 @@
 // 40001 + 100k, M-area formulas from 47001 and channel formulas from 50101.
 #pragma once
 
+#include "monitor/link/protocol/RecorderRules.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -26,9 +28,5 @@ void DecodeReply(std::int32_t mode, const QByteArray& reply, MainGrids& grids, G
 
 // The date-time text form: "2014-03-07 09:05:00" (every part after the year two digits).
 QString dateTimeText(int year, int month, int day, int hour, int minute, int second);
-
-// Channel count of a model code (model register / 10): 0 -> 2, 4 -> 4, 1 -> 6, 2 -> 12;
-// 0 for an unknown code.
-int channelCountOfModel(int modelCode);
 
 } // namespace vx::monitor

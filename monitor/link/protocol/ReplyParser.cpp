@@ -75,84 +75,79 @@ int anyFrameAt(const std::uint8_t* p, int rem, int checkedLength)
 
 ReplyResult parseReply(std::span<const std::uint8_t> received, const ReplyExpectation& expect)
 {
+    // The earliest frame of ours decides. A frame of ours still arriving means waiting, even
+    // when a whole one lies behind it, and a failure found on the way (a foreign frame, an
+    // exception) is reported only when no reply follows it in the bytes. So the answer for
+    // some bytes never changes when more arrive, and a reply is taken the same however its
+    // bytes were cut.
     const std::uint8_t* buf = received.data();
     const int n = static_cast<int>(received.size());
-    const int expectedLength = expect.replyLength();
     const std::uint8_t func = expect.function;
     const std::uint8_t exceptionFunc = static_cast<std::uint8_t>(func | 0x80);
 
-    bool pending = false;     // a frame of ours has begun and is not complete yet
-    bool badCandidate = false; // a complete frame of ours failed its CRC
-    int pendingEnd = 0;       // foreign frames are not looked for inside a pending frame
+    std::optional<ReplyResult> firstError;
+    auto error = [&firstError](ReplyResult r) {
+        if (!firstError)
+            firstError = r;
+    };
 
     for (int i = 0; i < n; ++i) {
         const std::uint8_t* p = buf + i;
         const int rem = n - i;
         int checkedLength = 0; // a complete frame of ours here that failed its CRC
-        if (p[0] == expect.address && rem >= 2) {
+        if (p[0] == expect.address) {
+            // A frame of ours may begin in the last bytes, before its length is known.
+            if (rem == 1 || (rem == 2 && (p[1] == func || p[1] == exceptionFunc)))
+                return {};
             if (p[1] == func) {
                 if (func == 3) {
-                    if (rem >= 3) {
-                        const int len = 5 + p[2];
-                        if (p[2] == 2 * expect.count) {
-                            if (rem < len) {
-                                pending = true;
-                                pendingEnd = std::max(pendingEnd, i + len);
-                            } else if (crcOk(p, len)) {
-                                return decided(ReplyStatus::Frame, ReplyError::None, i, len);
-                            } else {
-                                badCandidate = true;
-                                checkedLength = len;
-                            }
-                        } else if (len <= rem) {
-                            if (crcOk(p, len))
-                                return decided(ReplyStatus::Error, ReplyError::WrongByteCount, i, len);
-                            checkedLength = len;
-                        }
+                    const int len = 5 + p[2];
+                    if (p[2] == 2 * expect.count) {
+                        if (rem < len)
+                            return {};
+                        if (crcOk(p, len))
+                            return decided(ReplyStatus::Frame, ReplyError::None, i, len);
+                        error(decided(ReplyStatus::Error, ReplyError::BadCrc, i, len));
+                        checkedLength = len;
+                    } else if (len <= rem) {
+                        if (crcOk(p, len))
+                            error(decided(ReplyStatus::Error, ReplyError::WrongByteCount, i, len));
+                        checkedLength = len;
                     }
                 } else {
-                    if (rem < 8) {
-                        pending = true;
-                        pendingEnd = std::max(pendingEnd, i + 8);
-                    } else if (crcOk(p, 8)) {
+                    if (rem < 8)
+                        return {};
+                    if (crcOk(p, 8)) {
                         const int reg = (p[2] << 8) | p[3];
                         const int cnt = (p[4] << 8) | p[5];
                         if (reg == expect.firstRegister && cnt == expect.count)
                             return decided(ReplyStatus::Frame, ReplyError::None, i, 8);
-                        return decided(ReplyStatus::Error, ReplyError::WrongEcho, i, 8);
+                        error(decided(ReplyStatus::Error, ReplyError::WrongEcho, i, 8));
                     } else {
-                        badCandidate = true;
-                        checkedLength = 8;
+                        error(decided(ReplyStatus::Error, ReplyError::BadCrc, i, 8));
                     }
+                    checkedLength = 8;
                 }
             } else if (p[1] == exceptionFunc) {
-                if (rem < 5) {
-                    pending = true;
-                    pendingEnd = std::max(pendingEnd, i + 5);
-                } else if (crcOk(p, 5)) {
+                if (rem < 5)
+                    return {};
+                if (crcOk(p, 5)) {
                     ReplyResult r = decided(ReplyStatus::Error, ReplyError::Exception, i, 5);
                     r.exceptionCode = p[2];
-                    return r;
+                    error(r);
                 } else {
-                    badCandidate = true;
-                    checkedLength = 5;
+                    error(decided(ReplyStatus::Error, ReplyError::BadCrc, i, 5));
                 }
+                checkedLength = 5;
             }
         }
-        if (i >= pendingEnd) {
-            if (const int len = anyFrameAt(p, rem, checkedLength))
-                return decided(ReplyStatus::Error, ReplyError::ForeignFrame, i, len);
-        }
+        if (const int len = anyFrameAt(p, rem, checkedLength))
+            error(decided(ReplyStatus::Error, ReplyError::ForeignFrame, i, len));
     }
 
-    if (pending)
-        return {};
-    if (badCandidate || n >= expectedLength) {
-        ReplyResult r = decided(ReplyStatus::Error, ReplyError::BadCrc, 0, 0);
-        r.consumed = n;
-        return r;
-    }
-    return {};
+    // Bytes that hold no frame at all are no decision: more may follow that do (a reply
+    // behind a burst of noise). The time-out ends the wait.
+    return firstError ? *firstError : ReplyResult {};
 }
 
 ReplyResult parseReply(const QByteArray& received, const ReplyExpectation& expect)

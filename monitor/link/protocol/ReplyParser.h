@@ -30,16 +30,20 @@ struct ReplyExpectation {
     static std::optional<ReplyExpectation> fromRequest(const QByteArray& request);
 };
 
+// The answer for some bytes never changes from Frame to anything else as more bytes
+// arrive, and Frame is the earliest frame of ours: a reply is taken the same however its
+// bytes were split in time.
 enum class ReplyStatus {
     NeedMore, // nothing decided yet: keep the bytes and wait (the time-out ends the wait)
     Frame,    // the reply: bytes [offset, offset + length)
-    Error,    // a failure: count it and send the request again
+    Error,    // no reply in the bytes so far, only the failure described (a reply may still
+              // follow it)
 };
 
 enum class ReplyError {
     None,
-    BadCrc,         // a frame of the expected shape whose CRC fails, or as many bytes as the
-                    // reply should have that hold no frame at all
+    BadCrc,         // a frame of the expected shape whose CRC fails (bytes that hold no
+                    // frame at all are no decision: NeedMore until the time-out)
     Exception,      // the recorder's exception reply (function | 0x80); see exceptionCode
     WrongByteCount, // right address and function, good CRC, byte count not 2N
     WrongEcho,      // write reply with good CRC whose register or count is not the request's

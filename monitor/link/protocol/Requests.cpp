@@ -9,11 +9,6 @@
 
 namespace vx::monitor {
 
-int commonRegisterCount(double fwVersion)
-{
-    return fwVersion >= 1.1 ? 77 : 74;
-}
-
 int formulaMemAreas(int chCount)
 {
     return std::clamp(chCount, 1, kFormulaMemPerFrame);
@@ -142,7 +137,7 @@ std::optional<Request> buildRequest(int mode, const Globals& g, const MainGrids&
     Request r;
     r.spec = *spec;
     if (spec->target == Target::Polled) {
-        if (g.gPollIdx < 0 || static_cast<std::size_t>(g.gPollIdx) >= g.gMeterNo.size())
+        if (g.gPollIdx < 0 || g.gPollIdx > lastMeterIndex(g))
             return std::nullopt;
         r.address = static_cast<std::uint8_t>(g.gMeterNo[static_cast<std::size_t>(g.gPollIdx)]);
     } else {
@@ -152,7 +147,10 @@ std::optional<Request> buildRequest(int mode, const Globals& g, const MainGrids&
     if (spec->rawFrame) {
         // The clock dialog's frame as it stands: a function-16 write with its CRC.
         const QByteArray& f = g.gTxFrame;
-        if (f.size() < 9 || static_cast<std::uint8_t>(f[1]) != 16 || !mdlModbusRTU::CheckCRC(f))
+        // It goes to the selected recorder only: an address of another meter, or 0 (which
+        // every recorder on the line executes), is no clock write of ours.
+        if (f.size() < 9 || static_cast<std::uint8_t>(f[1]) != 16 || !mdlModbusRTU::CheckCRC(f)
+            || g.gCurMeterNo < 1 || static_cast<std::uint8_t>(f[0]) != g.gCurMeterNo)
             return std::nullopt;
         r.frame = f;
         r.address = static_cast<std::uint8_t>(f[0]);

@@ -3,6 +3,8 @@
 // request of (mode, poll index), sends it, and feeds what comes back to the reply parser.
 #pragma once
 
+#include "monitor/link/protocol/RecorderRules.h"
+
 #include <QByteArray>
 #include <cstdint>
 #include <functional>
@@ -53,9 +55,6 @@ struct RequestSpec {
 // text as a number) and channel count. nullopt for a code that is not a request.
 std::optional<RequestSpec> requestSpec(int mode, double selectedFwVersion, int chCount);
 
-// Register count of the common block: 77 from firmware 1.1, 74 below.
-int commonRegisterCount(double fwVersion);
-
 // Number of M-areas that the first formula read and the first formula write carry.
 int formulaMemAreas(int chCount);
 
@@ -87,7 +86,7 @@ using WriteDataBuilder = std::function<QByteArray(const RequestSpec& spec, const
 // or gCurMeterNo (selected codes); the firmware version from column 4 of the selected
 // recorder's sprdStatus row. For 601 the frame is gTxFrame unchanged. nullopt when the mode
 // is no request, the polled index is outside the meter list, gTxFrame is not a complete
-// frame, or a write's data cannot be built. Changes nothing: the engine sets gPollIdx and
+// write frame to the selected meter, or a write's data cannot be built. Changes nothing: the engine sets gPollIdx and
 // clears gMonDataReady as RequestSpec says.
 std::optional<Request> buildRequest(int mode, const Globals& g, const MainGrids& grids,
                                     const WriteDataBuilder& writeData = {});

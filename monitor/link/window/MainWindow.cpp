@@ -16,10 +16,14 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace vx::monitor {
 
@@ -230,6 +234,8 @@ void frmVX_Main::buildWindow()
     for (vx::Grid* grid : {&mGrids->sprdStatus, &mGrids->sprdCommState, &mGrids->sprdComm})
         grid->setEditable(false);
 
+    fitStatusPanel(client, frame2, picCommSTS, frame1);
+
     // Status bar: five fixed panels.
     StatusBar1 = new vx::controls::PanelStatusBar(5, 4, this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -244,6 +250,43 @@ void frmVX_Main::buildWindow()
     setStatusBar(StatusBar1);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmVX_Main::fitStatusPanel(QWidget* client, QWidget* frame2, QWidget* picCommSTS, QWidget* frame1)
+{
+    // The status grid's four columns and its row header, at the widths the grid gives them
+    // in the window's font, plus a vertical scroll bar for a long meter list: the panel at
+    // its drawn size holds only the first column. The right-hand column of the window (the
+    // selected meter, the lamps, the recording settings) grows by what is missing, and the
+    // window with it; everything to its left keeps its place.
+    vx::Grid& st = mGrids->sprdStatus;
+    // Its headers (" Model Code", "  F/W   Version") are two lines in their columns: the
+    // header row holds two lines of the view's font.
+    const QFontMetrics metrics(sprdStatusView->horizontalHeader()->font());
+    st.setRowHeight(0, (2.0 * metrics.lineSpacing() + 4.0) * 72.0 / sprdStatusView->logicalDpiY());
+    int needed = 2 * sprdStatusView->frameWidth()
+        + sprdStatusView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sprdStatusView);
+    for (int c = 0; c <= st.columnCount(); ++c)
+        needed += sprdStatusView->charUnitsToPixels(st.columnWidth(c));
+    const int grow = std::max(0, needed - sprdStatusView->width());
+    if (grow == 0)
+        return;
+    client->setFixedWidth(client->width() + grow);
+    for (QWidget* w : {frame2, picCommSTS, frame1})
+        w->resize(w->width() + grow, w->height());
+    for (QWidget* w : {static_cast<QWidget*>(lblMC_No), static_cast<QWidget*>(sprdStatusView)})
+        w->resize(w->width() + grow, w->height());
+    // The recording settings: the wide labels widen, the unit label keeps its place at the
+    // right end of its row.
+    for (QWidget* w : frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == lblDSave_Unit)
+            w->move(w->x() + grow, w->y());
+        else
+            w->resize(w->width() + grow, w->height());
+    }
+    // The lamps keep their spacing, centred in the wider box.
+    for (QWidget* w : picCommSTS->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        w->move(w->x() + grow / 2, w->y());
 }
 
 void frmVX_Main::buildMenus()

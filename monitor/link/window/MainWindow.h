@@ -153,6 +153,8 @@ protected:
 private:
     void buildWindow();
     void buildMenus();
+    // Widens the window's right-hand column until the status grid shows all its columns.
+    void fitStatusPanel(QWidget* client, QWidget* frame2, QWidget* picCommSTS, QWidget* frame1);
     void Form_Load();
     void LoadMeterList();
     void LoadCommCfg();

@@ -126,6 +126,31 @@ TEST(RecordingTick, SevenMinutesRecordsAtMultiplesOfSevenEveryHour)
         EXPECT_EQ(t.time().second(), 0);
 }
 
+// 60 seconds records once a minute at second 0, and 60 minutes once an hour at minute 0.
+TEST(RecordingTick, SixtySecondsAndSixtyMinutesRecordOncePerMinuteAndHour)
+{
+    struct Case {
+        const char* unit;
+        qint64 spanMs;
+        int stepMs;
+        std::vector<QTime> expected;
+    } cases[] = {
+        {"sec", 3 * 60'000 + 500, 50, {QTime(9, 6, 0), QTime(9, 7, 0), QTime(9, 8, 0)}},
+        {"min", 3 * 3'600'000, 1000, {QTime(10, 0, 0), QTime(11, 0, 0), QTime(12, 0, 0)}},
+    };
+    for (const Case& c : cases) {
+        Line line;
+        line.g.gDSaveIntv = 60;
+        line.g.gDSaveUnit = QString::fromLatin1(c.unit);
+        const auto times = runPasses(line, at(2014, 3, 7, 9, 5, 1), c.spanMs, c.stepMs);
+        std::vector<QTime> got;
+        for (const auto& t : times)
+            got.push_back(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+        EXPECT_EQ(got, c.expected) << c.unit;
+        EXPECT_EQ(line.records(QStringLiteral("DATA_01.VXG")), 3) << c.unit;
+    }
+}
+
 TEST(RecordingTick, IntervalBelowOneCountsAsOne)
 {
     for (int intv : {0, -5}) {
@@ -471,6 +496,39 @@ TEST(RecordingWrite, TornTailIsOverwrittenAtTheLastWholeRecord)
     EXPECT_EQ(after.left(512 + 128), before.left(512 + 128));
     EXPECT_EQ(recordOf(after, 2).time.toDateTime(), (df::DateTime {2014, 3, 7, 9, 6, 0}));
     EXPECT_TRUE(line.panel4.isEmpty());
+}
+
+// The write-call count of this process (all its threads), from /proc.
+static long long writeCalls()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("syscw:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A new file's header and first record go out in one write: a program ended between two
+// writes would leave a file shorter than a header, which blocks its recorder for good.
+TEST(RecordingWrite, NewFileGetsHeaderAndFirstRecordInOneWrite)
+{
+    if (writeCalls() < 0)
+        GTEST_SKIP() << "no write count in /proc";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("NEW_01.VXG"));
+    HeaderBytes header {};
+    header.fill(0x11);
+    RecordBytes record {};
+    record.fill(0x22);
+    const long long before = writeCalls();
+    ASSERT_TRUE(appendDataRecord(path, [&] { return header; }, record).ok());
+    EXPECT_EQ(writeCalls() - before, 1);
+    const QByteArray f = readFile(path);
+    ASSERT_EQ(f.size(), 576);
+    EXPECT_EQ(f.left(512), QByteArray(512, char(0x11)));
+    EXPECT_EQ(f.mid(512), QByteArray(64, char(0x22)));
 }
 
 TEST(RecordingWrite, FileShorterThanAHeaderIsLeftAlone)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include <string>
 
 using namespace vx;
@@ -83,6 +86,33 @@ TEST(Cp949Display, StopsAtNulAndMarksBadBytes)
     EXPECT_EQ(displayFromCp949(""s), QString());
     // A converted text of a fixed 10-byte name field without a terminator.
     EXPECT_EQ(displayFromCp949("CH01-Temp1"), QStringLiteral("CH01-Temp1"));
+}
+
+// An unassigned two-byte code (A2 E8) is one character that does not convert: one
+// replacement, and the text goes on with the next good character. At the end of the input
+// nothing beyond it is read (the bytes sit in a buffer of exactly their size).
+TEST(ByteText, UnassignedPairShowsAsOneReplacementAndTheTextGoesOn)
+{
+    const std::string ga = "\xB0\xA1"; // 가
+    struct Case {
+        std::string in;
+        QString shown;
+    } cases[] = {
+        {"\xA2\xE8", QString(QChar::ReplacementCharacter)},
+        {ga + "\xA2\xE8", U(u"가\uFFFD")},
+        {"\xA2\xE8" + ga, U(u"\uFFFD가")},
+        {ga + "\xA2\xE8" + ga, U(u"가\uFFFD가")},
+        {"\xA2\xE8" "AB", U(u"\uFFFDAB")},
+        {"\xA2\xE8\xA2\xE8", U(u"\uFFFD\uFFFD")},
+        {"\xA2 " + ga, U(u"\uFFFD 가")}, // a lead byte without a second byte of a pair
+    };
+    for (const Case& c : cases) {
+        auto exact = std::make_unique<char[]>(c.in.size());
+        std::memcpy(exact.get(), c.in.data(), c.in.size());
+        const std::string_view in(exact.get(), c.in.size());
+        EXPECT_EQ(displayFromCp949(in), c.shown) << c.in;
+        EXPECT_FALSE(fromCp949(in).has_value()) << c.in; // the strict form refuses them
+    }
 }
 
 } // namespace

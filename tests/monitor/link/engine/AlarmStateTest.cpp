@@ -142,6 +142,29 @@ TEST(AlarmState, RecorderWithoutAFileStartsWithNothingLogged)
     EXPECT_EQ(rig.grids.sprdOldALM.columnCount(), 48);
 }
 
+// A 2-channel recorder selected without a file clears every logged state, also those of
+// channels 3 to 12 that a 12-channel recorder logged before: the arrays and the alarm grid
+// agree for every channel.
+TEST(AlarmState, RecorderWithoutAFileClearsEveryLoggedStateOfAllTwelveChannels)
+{
+    AlarmRig rig;
+    for (int c = 0; c < 12; ++c)
+        rig.grids.sprdMon.setText(1, 13 + c, QString::number(c + 1));
+    rig.words("65535", "65535", "65535");
+    rig.g.gChCount = 12;
+    trackAlarms(rig.g, rig.grids.sprdMon, 1, rig.grids.sprdOldALM, rig.file(5));
+    ASSERT_TRUE(rig.g.gAlarmLogged[11][3]);
+
+    rig.g.gChCount = 2;
+    EXPECT_FALSE(loadAlarmState(rig.g, rig.grids.sprdOldALM, rig.file(6)));
+    for (int c = 0; c < 12; ++c)
+        for (int a = 0; a < 4; ++a) {
+            EXPECT_FALSE(rig.g.gAlarmLogged[c][a]) << c << "/" << a;
+            EXPECT_FLOAT_EQ(rig.g.gAlarmValue[c][a], 0.0f) << c << "/" << a;
+            EXPECT_EQ(rig.grids.sprdOldALM.text(1, 4 * c + a + 1), "");
+        }
+}
+
 TEST(AlarmState, DamagedFileCountsAsNoFileAndKeepsTheGridLayout)
 {
     AlarmRig rig;

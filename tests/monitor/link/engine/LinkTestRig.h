@@ -51,13 +51,23 @@ struct Sink : ProgressSink {
     void startRefresh() override { ++refresh; }
 };
 
-enum class Fault { Silent, BadCrc, Exception, WrongAddress, LongReply, WrongEcho };
+enum class Fault {
+    Silent,
+    BadCrc,
+    Exception,       // the 5-byte exception frame a recorder sends (illegal data address)
+    WrongAddress,
+    LongReply,
+    WrongEcho,
+    NoiseInFront,    // one stray byte before the reply, all of it arriving at once
+    NoiseTrickled,   // the same bytes arriving one by one
+};
 
 // One simulated recorder: model code, firmware and any register it is given.
 struct SimRecorder {
     int model = 1; // 0, 4, 1, 2 for 2, 4, 6, 12 channels
     int fwHi = 2, fwLo = 11;
     bool answering = true;
+    int replyDelayMs = 0; // from the request to the first byte of the reply
     std::map<int, quint16> regs;
     std::deque<Fault> faults; // consumed one per request
 
@@ -175,12 +185,19 @@ struct Rig {
             reply.withFlippedCrc();
         if (fault == Fault::WrongAddress)
             reply.fromAddress(quint8(addr + 1));
-        if (fault == Fault::Exception) {
-            // An exception reply padded to the expected length, with a good CRC.
-            QByteArray body = reply.bytes().left(reply.bytes().size() - 2);
-            body[1] = char(fn | 0x80);
-            reply = FakeReply::frame(body);
+        if (fault == Fault::Exception)
+            reply = FakeReply::exception(quint8(addr), quint8(fn), 2);
+        if (fault == Fault::NoiseInFront || fault == Fault::NoiseTrickled) {
+            reply = FakeReply::raw(QByteArray(1, char(0xFF)) + reply.bytes());
+            if (fault == Fault::NoiseTrickled) {
+                QList<int> ones;
+                for (int i = 1; i < reply.bytes().size(); ++i)
+                    ones << 1;
+                reply.inChunks(ones, 2);
+            }
         }
+        if (r.replyDelayMs > 0)
+            reply.after(r.replyDelayMs);
         return reply;
     }
 

@@ -108,3 +108,73 @@ TEST(RecorderLinkSim, ScanAndCycleAgainstTheSimulator)
     link.stop();
     port.close();
 }
+
+// A recorder selected before Port Open that is not on the line, and an upload asked for while
+// the scan runs: the scan visits every meter, the first recorder that answered takes the
+// silent one's place, and the upload then goes to it. No request ever goes to the silent
+// meter after its scan, nor to address 0.
+TEST(RecorderLinkSim, SilentSelectedRecorderGivesWayAndAnUploadWaitsForTheScan)
+{
+    if (QStandardPaths::findExecutable("socat").isEmpty())
+        GTEST_SKIP() << "socat is not installed";
+    ::vx::test::SimulatedLine line({ "1:2:2.11", "2:6:2.20" });
+    ASSERT_TRUE(line.ok()) << line.error().toStdString();
+
+    Globals g;
+    MainGrids grids;
+    QtSerialPort port;
+    Host host;
+    Sink sink;
+    QTemporaryDir dir;
+    RecorderLink link(port, grids, host, g, dir.path());
+    link.setIntervals({ 20, 500, 50 });
+    link.setProgressSink(&sink);
+    std::vector<Sent> sent;
+    QObject::connect(&link, &RecorderLink::requestSent, &link, [&](int mode, int, const QByteArray& f) {
+        sent.push_back({ mode, int(std::uint8_t(f[0])) });
+    });
+
+    g.gMeterNo = { 3, 1, 2 };
+    g.gMeterCommOK.assign(3, false);
+    g.gMeterLast = 2;
+    g.gCurMeter = 0;
+    g.gCurMeterNo = 3; // chosen in an earlier session; not on this line
+    grids.setMeterRows(g.gMeterNo);
+    ASSERT_TRUE(port.setPortName(line.pcDevice()));
+    ASSERT_TRUE(port.setSettings("38400,N,8,1"));
+    ASSERT_TRUE(port.open()) << port.errorText().toStdString();
+    link.startScan();
+
+    auto runUntil = [&](const std::function<bool()>& done, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms)
+            QTest::qWait(5);
+        return done();
+    };
+    ASSERT_TRUE(runUntil([&] { return !sent.empty(); }, 5000));
+    g.gCommModeReq = CommMode::ParamUpload; // the editor's Upload, while meter 3 is being asked
+    ASSERT_TRUE(runUntil([&] { return sink.refresh > 0; }, 60000));
+    ASSERT_TRUE(runUntil([&] { return !sent.empty() && sent.back().mode == 12; }, 10000));
+
+    EXPECT_EQ(g.gCurMeterNo, 1);
+    EXPECT_EQ(g.gChCount, 2);
+    EXPECT_EQ(host.meterLabel, "1");
+    EXPECT_EQ(g.gMeterCommOK, std::vector<bool>({ false, true, true }));
+    EXPECT_EQ(sink.percent.last(), 100);
+    std::size_t scanEnd = 0;
+    while (scanEnd < sent.size() && sent[scanEnd].mode == 99)
+        ++scanEnd;
+    EXPECT_EQ(scanEnd, 5u); // meter 3 three times, meters 1 and 2 once
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_NE(sent[i].meter, 0) << i;
+        if (i >= scanEnd) {
+            EXPECT_NE(sent[i].meter, 3) << sent[i];
+        }
+        if (sent[i].mode >= 200 && sent[i].mode < 300) {
+            EXPECT_EQ(sent[i].meter, 1) << sent[i];
+        }
+    }
+    link.stop();
+    port.close();
+}

@@ -80,7 +80,9 @@ TEST(RecorderLink, ParamMapRevisionIsZeroUntilTheDisplayDataReadEnds)
         { 1, 15, false, 1.06 },
         { 1, 16, false, 1.07 },
         { 2, 10, false, 1.08 },
-        { 1, 8, true, 1.08 }, // empty firmware text of the selected recorder
+        // A selected recorder silent in the scan gives way to the one that answered,
+        // whose firmware text decides.
+        { 1, 8, true, 1.06 },
     };
     for (const Case& c : cases) {
         Rig rig;
@@ -260,8 +262,53 @@ TEST_P(UnexpectedReply, IsCountedAndTheRequestRepeated)
     EXPECT_TRUE(rig.port.isOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(RecorderLink, UnexpectedReply,
-    ::testing::Values(Fault::Exception, Fault::WrongAddress, Fault::LongReply));
+INSTANTIATE_TEST_SUITE_P(RecorderLink, UnexpectedReply, ::testing::Values(Fault::WrongAddress, Fault::LongReply));
+
+// A recorder's exception reply is 5 bytes long, shorter than any reply the link waits for:
+// the reply's length never arrives and the request ends as "Time Over", then goes out again.
+TEST(RecorderLink, ExceptionFrameEndsAsTimeOverAndTheRequestIsRepeated)
+{
+    Rig rig;
+    rig.setMeters({ 1 });
+    rig.recorders[1] = sim(0, 2, 11);
+    rig.recorders[1].faults = { Fault::Exception };
+    rig.open();
+    ASSERT_TRUE(rig.runRequests(3));
+    EXPECT_EQ(rig.sent[0], (Sent { 99, 1 }));
+    EXPECT_EQ(rig.sent[1], (Sent { 99, 1 }));
+    EXPECT_EQ(rig.sent[2], (Sent { 901, 1 }));
+    EXPECT_EQ(rig.counter(1, CommStateCol::TimeOver), 1);
+    EXPECT_EQ(rig.counter(1, CommStateCol::CrcError), 0);
+    EXPECT_GE(rig.counter(1, CommStateCol::Ok), 1);
+    EXPECT_TRUE(rig.port.isOpen());
+
+    // In the cycle too, two exceptions and a good reply are two failures, no move.
+    ASSERT_TRUE(rig.runUntil([&] { return rig.sent.back().mode == 12; }));
+    rig.recorders[1].faults = { Fault::Exception, Fault::Exception };
+    const std::size_t from = rig.sent.size();
+    ASSERT_TRUE(rig.runRequests(from + 3));
+    EXPECT_EQ(rig.counter(1, CommStateCol::TimeOver), 3);
+    EXPECT_TRUE(rig.port.isOpen());
+}
+
+// A reply with a stray byte in front is taken or refused the same whether its bytes
+// arrive at once or one by one.
+TEST(RecorderLink, ReplyAcceptanceDoesNotDependOnHowItsBytesAreSplit)
+{
+    for (Fault f : { Fault::NoiseInFront, Fault::NoiseTrickled }) {
+        Rig rig;
+        rig.setMeters({ 1 });
+        rig.recorders[1] = sim(0, 2, 11);
+        rig.recorders[1].faults = { f };
+        rig.open();
+        ASSERT_TRUE(rig.runRequests(2));
+        EXPECT_EQ(rig.sent[1], (Sent { 901, 1 })) << int(f);
+        EXPECT_GE(rig.counter(1, CommStateCol::Ok), 1) << int(f);
+        EXPECT_EQ(rig.counter(1, CommStateCol::CrcError), 0) << int(f);
+        EXPECT_EQ(rig.counter(1, CommStateCol::TimeOver), 0) << int(f);
+        EXPECT_EQ(rig.grids.sprdStatus.text(1, 4), "2.11") << int(f);
+    }
+}
 
 // Drives a single recorder to the monitoring cycle, then posts `code` with the sink set.
 static void toCycle(Rig& rig, int model, int hi, int lo)
@@ -533,9 +580,10 @@ TEST(RecorderLink, ReturnToTheCyclePostedDuringTheScanLetsTheScanFinish)
     EXPECT_EQ(rig.host.offline, QList<bool>({ false }));
 }
 
-// An upload asked for during the scan replaces it, as any posted request replaces the chain
-// it meets; after that a click on the status grid posts its parameter read again.
-TEST(RecorderLink, UploadPostedDuringTheScanReplacesItAndClicksPostAgain)
+// The parameter editor may post an upload or a download at any time. Posted during the
+// scan, it waits: the scan visits every enabled recorder, the menus go online, the display
+// data are read, and then the upload goes to the selected recorder.
+TEST(RecorderLink, UploadPostedDuringTheScanWaitsForItsEnd)
 {
     Rig rig;
     rig.setMeters({ 1, 2, 3 });
@@ -547,8 +595,90 @@ TEST(RecorderLink, UploadPostedDuringTheScanReplacesItAndClicksPostAgain)
     ASSERT_TRUE(rig.runUntil([&] { return rig.sent.size() >= 2 && rig.sent.back() == Sent { 99, 2 }; }));
     rig.g.gCommModeReq = CommMode::ParamUpload;
     ASSERT_TRUE(rig.runUntil([&] { return rig.sink.refresh > 0; }));
-    rig.link.selectRow(1);
-    EXPECT_EQ(rig.g.gCommModeReq, CommMode::ParamRead);
+    ASSERT_TRUE(rig.runRequests(rig.sent.size() + 2));
+    auto got = rig.sent;
+    got.resize(13);
+    EXPECT_EQ(got, cat({ seq({ 99 }, 1), seq({ 99, 99, 99 }, 2), seq({ 99 }, 3), range(901, 902, 1),
+                         range(901, 902, 3), range(200, 202, 1), seq({ 11 }, 1) }));
+    EXPECT_EQ(rig.g.gMeterCommOK, std::vector<bool>({ true, false, true }));
+    EXPECT_EQ(rig.host.offline, QList<bool>({ false }));
+    EXPECT_EQ(rig.sink.message.last(), "Parameter Upload(VX300==>PC) Complete");
+    // The cycle then visits both answering recorders.
+    ASSERT_TRUE(rig.runUntil([&] { return rig.sent.back() == Sent { 12, 3 }; }));
+}
+
+// Before any recorder has answered there is no selected recorder: a download posted then
+// must never go out to address 0, which every recorder on an RS-485 line executes. It
+// waits for the scan and goes to the recorder that the scan selects.
+TEST(RecorderLink, DownloadPostedBeforeAnyRecorderAnsweredIsNeverBroadcast)
+{
+    Rig rig;
+    rig.link.setWriteDataBuilder(
+        [](const RequestSpec& s, const Globals&) { return QByteArray(2 * s.count, '\0'); });
+    rig.setMeters({ 1, 2 });
+    rig.recorders[2] = sim(0, 1, 0); // 2 channels, old firmware: 501-554
+    rig.link.setProgressSink(&rig.sink);
+    rig.open();
+    rig.g.gCommModeReq = 501;
+    ASSERT_TRUE(
+        rig.runUntil([&] { return rig.sink.message.contains("Parameter Download(PC==>VX300) Complete"); }));
+    for (const QByteArray& f : rig.port.requests())
+        EXPECT_NE(std::uint8_t(f[0]), 0) << f.toHex().toStdString();
+    for (const Sent& s : rig.sent)
+        if (s.mode > 500 && s.mode < 600) {
+            EXPECT_EQ(s.meter, 2) << s;
+        }
+    EXPECT_EQ(rig.g.gCurMeterNo, 2);
+    EXPECT_EQ(rig.host.offline, QList<bool>({ false }));
+}
+
+// A recorder selected before Port Open that does not answer the scan gives way, at the
+// scan's end, to the first recorder that did: otherwise the link would repeat the silent
+// recorder's parameter read for ever while the others go unmonitored.
+TEST(RecorderLink, SilentSelectedRecorderIsReplacedAtTheScansEnd)
+{
+    Rig rig;
+    rig.setMeters({ 1, 2, 3 });
+    rig.recorders[2] = sim(4, 2, 11); // 4 channels
+    rig.recorders[3] = sim(0, 2, 11);
+    rig.g.gCurMeterNo = 1;
+    rig.g.gCurMeter = 0;
+    rig.g.gChCount = 12;
+    rig.open();
+    ASSERT_TRUE(rig.runUntil([&] { return rig.sent.size() > 30 && rig.sent.back().mode == 12; }));
+    auto got = rig.sent;
+    got.resize(22);
+    EXPECT_EQ(got, cat({ seq({ 99, 99, 99 }, 1), seq({ 99 }, 2), seq({ 99 }, 3), range(901, 904, 2),
+                         range(901, 904, 3), range(100, 104, 2), seq({ 11, 12 }, 2), seq({ 11, 12 }, 3) }));
+    EXPECT_EQ(rig.g.gCurMeterNo, 2);
+    EXPECT_EQ(rig.g.gCurMeter, 1);
+    EXPECT_EQ(rig.g.gChCount, 4);
+    EXPECT_EQ(rig.host.meterLabel, "2");
+    EXPECT_TRUE(rig.g.gParamReadDone);
+    EXPECT_TRUE(rig.g.gMonDataReady);
+}
+
+// A recorder falling silent in the middle of its display-data read costs its remaining
+// channels only: the next recorder's read starts at its first channel.
+TEST(RecorderLink, ThirdFailureInTheDisplayDataReadStartsTheNextRecorderAtChannelOne)
+{
+    Rig rig;
+    rig.setMeters({ 1, 2 });
+    rig.recorders[1] = sim(1, 2, 11); // 6 channels, selected
+    rig.recorders[2] = sim(1, 2, 11);
+    rig.recorders[2].regs[40101] = 0x4142; // channel 1 name "AB"
+    QObject::connect(&rig.link, &RecorderLink::requestSent, &rig.link, [&](int mode, int, const QByteArray& f) {
+        // The reply to the request just sent is already on its way: 903 is the first lost.
+        if (mode == 902 && std::uint8_t(f[0]) == 1)
+            rig.recorders[1].answering = false;
+    });
+    rig.open();
+    ASSERT_TRUE(rig.runUntil([&] { return rig.g.gCommMode == 100; }));
+    auto got = rig.sent;
+    got.resize(13);
+    EXPECT_EQ(got, cat({ seq({ 99 }, 1), seq({ 99 }, 2), range(901, 902, 1), seq({ 903, 903, 903 }, 1),
+                         range(901, 906, 2) }));
+    EXPECT_TRUE(rig.grids.sprdMon.text(2, 29).startsWith("AB"));
 }
 
 // A recorder that answered the scan and then falls silent during the display-data read,
@@ -702,4 +832,55 @@ TEST(RecorderLink, AlarmChangeInTheCycleWritesTheAlarmFileAndSelectionReadsItBac
     EXPECT_TRUE(rig.g.gAlarmLogged[0][1]);
     EXPECT_FLOAT_EQ(rig.g.gAlarmValue[0][1], 23.5f);
     EXPECT_EQ(rig.grids.sprdOldALM.text(2, 2), "23.5");
+}
+
+// ---------------------------------------------------------------------------------------
+// The reply time-out
+
+// The time-out is 1000 ms to within a few milliseconds: it never fires early (a reply on
+// its way at 960 ms is taken) and a reply after it (1030 ms) is never taken for the request
+// that timed out.
+TEST(RecorderLink, ReplyTimeOutIsOneSecondWithinAFewMilliseconds)
+{
+    Rig rig;
+    rig.link.setIntervals({ 1, 1000, 2 });
+    rig.setMeters({ 1 });
+    rig.recorders[1].answering = false;
+    QElapsedTimer clock;
+    std::vector<qint64> waits;
+    QObject::connect(&rig.link, &RecorderLink::requestSent, &rig.link, [&](int, int, const QByteArray&) {
+        clock.start();
+    });
+    QObject::connect(&rig.link, &RecorderLink::exchangeDone, &rig.link, [&] { waits.push_back(clock.nsecsElapsed()); });
+    rig.open();
+    ASSERT_TRUE(rig.runUntil([&] { return waits.size() >= 2; }, 5000));
+    for (qint64 ns : waits) {
+        EXPECT_GE(ns, 999'000'000) << ns;
+        EXPECT_LE(ns, 1'060'000'000) << ns; // a busy machine may add a little
+    }
+    EXPECT_EQ(rig.counter(1, CommStateCol::TimeOver), 2);
+}
+
+TEST(RecorderLink, ReplyJustBeforeTheTimeOutIsTakenAndJustAfterIsNot)
+{
+    for (int delay : { 960, 1030 }) {
+        Rig rig;
+        rig.link.setIntervals({ 1, 1000, 2 });
+        rig.setMeters({ 1 });
+        rig.recorders[1] = sim(0, 2, 11);
+        rig.recorders[1].replyDelayMs = delay;
+        int okAtFirst = -1;
+        int timeOverAtFirst = -1;
+        QObject::connect(&rig.link, &RecorderLink::exchangeDone, &rig.link, [&] {
+            if (okAtFirst < 0) {
+                okAtFirst = rig.counter(1, CommStateCol::Ok);
+                timeOverAtFirst = rig.counter(1, CommStateCol::TimeOver);
+            }
+        });
+        rig.open();
+        ASSERT_TRUE(rig.runUntil([&] { return okAtFirst >= 0; }, 5000));
+        rig.link.stop();
+        EXPECT_EQ(okAtFirst, delay < 1000 ? 1 : 0) << delay;
+        EXPECT_EQ(timeOverAtFirst, delay < 1000 ? 0 : 1) << delay;
+    }
 }

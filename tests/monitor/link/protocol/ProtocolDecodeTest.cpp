@@ -18,6 +18,7 @@ struct Rig {
     Rig()
     {
         g.gMeterNo = {3, 5, 9};
+        g.gMeterLast = 2;
         grids.setMeterRows(g.gMeterNo);
         g.gPollIdx = 1;
         g.gCurMeter = 1;

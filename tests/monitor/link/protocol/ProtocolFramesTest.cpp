@@ -197,6 +197,7 @@ struct Rig {
     Rig(const char* fw, int chCount)
     {
         g.gMeterNo = {3, 5, 9};
+        g.gMeterLast = 2;
         g.gPollIdx = 1;   // polled: meter 5
         g.gCurMeter = 2;  // selected: meter 9
         g.gCurMeterNo = 9;
@@ -269,6 +270,7 @@ TEST(Requests, KnownFrames)
     Globals g;
     MainGrids grids;
     g.gMeterNo = {1, 5};
+    g.gMeterLast = 1;
     grids.setMeterRows(g.gMeterNo);
     g.gPollIdx = 0;
     EXPECT_EQ(hexText(buildRequest(99, g, grids)->frame), "01 03 75 31 00 02 8F C8");
@@ -295,6 +297,10 @@ TEST(Requests, NoRequest)
 TEST(Requests, ClockWriteSendsTxFrameUnchanged)
 {
     Rig s("1.16", 12);
+    s.g.gCurMeter = 0; // the frames below go to meter 1
+    s.g.gMeterNo = {1, 5, 9};
+    s.g.gMeterLast = 2;
+    s.g.gCurMeterNo = 1;
     s.g.gTxFrame = hex("01 10 9C 59 00 06 0C 07 E8 00 03 00 0F 00 0C 00 1E 00 2D 8A 11");
     const auto r = buildRequest(601, s.g, s.grids);
     ASSERT_TRUE(r);
@@ -310,6 +316,29 @@ TEST(Requests, ClockWriteSendsTxFrameUnchanged)
     s.g.gTxFrame = hex("01 10 9C 52 00 01 02 00 01 36 2C");
     EXPECT_FALSE(buildRequest(601, s.g, s.grids));
     s.g.gTxFrame.clear();
+    EXPECT_FALSE(buildRequest(601, s.g, s.grids));
+}
+
+// The clock frame goes to the selected recorder only: never to address 0, which every
+// recorder on the line executes, nor to another meter, nor with no recorder selected.
+TEST(Requests, ClockWriteToAnyAddressButTheSelectedMeterIsRefused)
+{
+    Rig s("1.16", 12);
+    s.g.gMeterNo = {1, 5, 9};
+    s.g.gMeterLast = 2;
+    s.g.gCurMeter = 0;
+    QByteArray body = hex("01 10 9C 52 00 01 02 00 01");
+    s.g.gCurMeterNo = 1;
+    s.g.gTxFrame = mdlModbusRTU::AppendCRC(body);
+    EXPECT_TRUE(buildRequest(601, s.g, s.grids));
+    for (int address : {0, 5}) {
+        body[0] = char(address);
+        s.g.gTxFrame = mdlModbusRTU::AppendCRC(body);
+        EXPECT_FALSE(buildRequest(601, s.g, s.grids)) << address;
+    }
+    body[0] = 0;
+    s.g.gCurMeterNo = 0;
+    s.g.gTxFrame = mdlModbusRTU::AppendCRC(body);
     EXPECT_FALSE(buildRequest(601, s.g, s.grids));
 }
 

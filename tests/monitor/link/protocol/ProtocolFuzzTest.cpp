@@ -76,6 +76,7 @@ TEST(ProtocolFuzz, MutatedRepliesNeverAcceptedWithBadCrc)
     Globals g;
     MainGrids grids;
     g.gMeterNo = {1, 2, 7};
+    g.gMeterLast = 2;
     grids.setMeterRows(g.gMeterNo);
     g.gCurMeterNo = 7;
     g.gCurMeter = 2;
@@ -191,7 +192,8 @@ TEST(ProtocolFuzz, MutatedRepliesNeverAcceptedWithBadCrc)
     }
     RecordProperty("accepted", int(accepted));
     EXPECT_GT(accepted, kIterations / 10);
-    EXPECT_GT(errors, kIterations / 3);
+    // Garbage without any frame is no error but a wait for the time-out.
+    EXPECT_GT(errors, kIterations / 5);
     EXPECT_GT(waiting, 0);
     EXPECT_GT(decoded, kIterations / 128);
     // gChCount only ever takes a channel count.

@@ -91,6 +91,7 @@ TEST(ProtocolLine, EveryReadDecodedFromSimulator)
     Globals& g = link.g;
     MainGrids& grids = link.grids;
     g.gMeterNo = {1, 2, 3};
+    g.gMeterLast = 2;
     grids.setMeterRows(g.gMeterNo);
     g.gCurMeter = 0;
     g.gCurMeterNo = 1;

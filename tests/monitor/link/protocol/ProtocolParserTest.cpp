@@ -75,7 +75,7 @@ TEST(ReplyParser, ReadCases)
         {"two frames in one read", f + second, ReplyStatus::Frame, ReplyError::None, 0},
         {"flipped CRC byte", flipped, ReplyStatus::Error, ReplyError::BadCrc, 0},
         {"wrong address", otherAddress, ReplyStatus::Error, ReplyError::ForeignFrame, 0},
-        {"wrong address, then ours", otherAddress + f, ReplyStatus::Error, ReplyError::ForeignFrame, 0},
+        {"wrong address, then ours", otherAddress + f, ReplyStatus::Frame, ReplyError::None, 9},
         {"exception reply", exception, ReplyStatus::Error, ReplyError::Exception, 0},
         {"exception reply, split", exception.left(3), ReplyStatus::NeedMore, ReplyError::None, 0},
         {"byte count too small", shortCount, ReplyStatus::Error, ReplyError::WrongByteCount, 0},
@@ -83,7 +83,8 @@ TEST(ReplyParser, ReadCases)
         {"function 16 reply to a read", otherFunction, ReplyStatus::Error, ReplyError::ForeignFrame, 0},
         {"echo of the request", echo, ReplyStatus::Error, ReplyError::ForeignFrame, 0},
         {"garbage only, short", hex("00 11 22"), ReplyStatus::NeedMore, ReplyError::None, 0},
-        {"garbage only, reply length", hex("00 11 22 33 44 55 66 77 88"), ReplyStatus::Error, ReplyError::BadCrc, 0},
+        // More bytes may still bring the reply: the time-out decides.
+        {"garbage only, reply length", hex("00 11 22 33 44 55 66 77 88"), ReplyStatus::NeedMore, ReplyError::None, 0},
     };
     for (const auto& c : cases) {
         const ReplyResult r = parseReply(c.received, e);
@@ -152,5 +153,60 @@ TEST(ReplyParser, WriteCases)
         if (c.status == ReplyStatus::Frame) {
             EXPECT_EQ(r.offset, c.offset) << c.name;
         }
+    }
+}
+
+// The link judges everything received since its request each time bytes arrive, from the
+// reply's length on, and takes the first Frame; anything else waits for more bytes or the
+// time-out. Whether and which reply is taken must not depend on how the bytes were split in
+// time: a Frame in some bytes is the same Frame once more have arrived.
+TEST(ReplyParser, DecisionDoesNotDependOnHowTheBytesAreSplit)
+{
+    const auto e = expectRead(5, 30001, 2);
+    const QByteArray reply = good();
+    std::uint32_t seed = 12345;
+    auto rnd = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    const std::uint8_t interesting[] = {0x05, 0x03, 0x04, 0x83, 0x00, 0xFF, 0x06};
+    int taken = 0;
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray bytes;
+        const int before = int(rnd() % 11);
+        for (int i = 0; i < before; ++i)
+            bytes += char(interesting[rnd() % sizeof interesting]);
+        if (rnd() % 4 != 0)
+            bytes += reply;
+        const int after = int(rnd() % 3);
+        for (int i = 0; i < after; ++i)
+            bytes += char(interesting[rnd() % sizeof interesting]);
+        const ReplyResult whole = parseReply(bytes, e);
+        bool seenFrame = false;
+        for (int n = e.replyLength(); n <= bytes.size() && !seenFrame; ++n) {
+            const ReplyResult part = parseReply(bytes.left(n), e);
+            if (part.status != ReplyStatus::Frame)
+                continue;
+            seenFrame = true;
+            ASSERT_EQ(whole.status, ReplyStatus::Frame) << bytes.toHex(' ').toStdString() << " taken at " << n;
+            ASSERT_EQ(whole.offset, part.offset) << bytes.toHex(' ').toStdString() << " taken at " << n;
+        }
+        if (whole.status == ReplyStatus::Frame) {
+            ASSERT_TRUE(seenFrame) << bytes.toHex(' ').toStdString();
+            ++taken;
+        }
+    }
+    EXPECT_GT(taken, 1000);
+}
+
+TEST(ReplyParser, ReplyAfterNoiseIsTakenWhetherItArrivesAtOnceOrByteByByte)
+{
+    const auto e = expectRead(5, 30001, 2);
+    for (char noise : {char(0xFF), char(0x05)}) {
+        const QByteArray bytes = QByteArray(1, noise) + good();
+        EXPECT_EQ(parseReply(bytes, e).status, ReplyStatus::Frame);
+        // Byte by byte, from the reply's length on: waits, then takes the same frame.
+        EXPECT_EQ(parseReply(bytes.left(e.replyLength()), e).status, ReplyStatus::NeedMore);
+        EXPECT_EQ(parseReply(bytes, e).offset, 1);
     }
 }

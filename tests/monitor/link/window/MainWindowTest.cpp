@@ -27,6 +27,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScrollBar>
+#include <QHeaderView>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -722,6 +725,46 @@ TEST_F(MainWindowTest, LampsAndStatusMessagesFromTheLink)
     EXPECT_EQ(w.lblMC_No->text(), "7");
 }
 
+// Every column of the status grid shows whole in the fonts installed here, with room for the
+// scroll bar of a long meter list, and its headers and texts fit their columns.
+TEST_F(MainWindowTest, StatusGridShowsEveryColumnWhole)
+{
+    frmVX_Main w(setup());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.grids().sprdStatus.setText(1, 2, "OK");
+    w.grids().sprdStatus.setText(1, 3, "20");
+    w.grids().sprdStatus.setText(1, 4, "2.10");
+    QTest::qWait(20);
+    auto* view = w.findChild<vx::GridView*>("sprdStatus");
+    ASSERT_NE(view, nullptr);
+    const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    // The columns fit even once a long meter list brings the vertical scroll bar.
+    const int room = view->viewport()->width() - (view->verticalScrollBar()->isVisible() ? 0 : scrollBar);
+    EXPECT_LE(view->horizontalHeader()->length(), room);
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    const QFontMetrics metrics(view->horizontalHeader()->font());
+    for (int c = 1; c <= 4; ++c) {
+        const QRect cell = view->cellRect(1, c);
+        EXPECT_GT(cell.width(), 0) << c;
+        EXPECT_LE(cell.right(), view->viewport()->width()) << c;
+        // The header text, wrapped as the header draws it, fits its section.
+        const QString head = w.grids().sprdStatus.text(0, c);
+        const int width = view->horizontalHeader()->sectionSize(c - 1);
+        const QRect needed = metrics.boundingRect(QRect(0, 0, width - 4, 1000), Qt::AlignCenter | Qt::TextWordWrap, head);
+        EXPECT_LE(needed.width(), width - 4) << head.toStdString();
+        EXPECT_LE(needed.height(), view->horizontalHeader()->height()) << head.toStdString();
+        // So do the texts of the row.
+        EXPECT_LE(metrics.horizontalAdvance(w.grids().sprdStatus.text(1, c)), width) << c;
+    }
+    // The panel stays inside the window, beside everything on its left.
+    auto* frame2 = w.findChild<QWidget*>("Frame2");
+    ASSERT_NE(frame2, nullptr);
+    EXPECT_LE(frame2->geometry().right(), w.centralWidget()->width());
+    EXPECT_EQ(frame2->x(), 13440 / 15);
+    EXPECT_TRUE(frame2->geometry().contains(view->geometry().translated(frame2->geometry().topLeft())));
+}
+
 // Renders the window as it starts, and with the link view open, for a look by eye.
 TEST_F(MainWindowTest, Screenshot)
 {
@@ -730,7 +773,9 @@ TEST_F(MainWindowTest, Screenshot)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
     QDir().mkpath(out);
-    EXPECT_EQ(w.centralWidget()->size(), QSize(1016, 658));
+    // The drawn size, widened on the right only as far as the status grid needs.
+    EXPECT_GE(w.centralWidget()->width(), 1016);
+    EXPECT_EQ(w.centralWidget()->height(), 658);
     EXPECT_TRUE(w.grab().save(out + "/main.png"));
 
     w.grids().sprdStatus.setText(1, 2, "OK");

@@ -126,8 +126,10 @@ TEST(SettingsRobustness, AlarmStateFileDamagedOrRandom)
                 for (int c = 1; c <= 48; ++c)
                     ASSERT_EQ(oldAlm.text(r, c), QString()) << i;
         }
-        const int channels = std::clamp(g.gChCount, 0, kMaxChannels);
-        if (channels < kMaxChannels) { // the channels beyond the recorder's are untouched
+        // From a file the channels beyond the recorder's are untouched; without one every
+        // channel starts with nothing logged.
+        const int channels = loaded ? std::clamp(g.gChCount, 0, kMaxChannels) : kMaxChannels;
+        if (channels < kMaxChannels) {
             EXPECT_TRUE(g.gAlarmLogged[11][3]);
             EXPECT_EQ(g.gAlarmValue[11][3], 9.0f);
         }
