@@ -159,7 +159,8 @@ void CChannelStateDlg::RefreshChannelTable()
         m_gridTable.setText(i + 1, kColScaleMin, bytesText(ch.szScaleMin, sizeof ch.szScaleMin));
         m_gridTable.setText(i + 1, kColScaleMax, bytesText(ch.szScaleMax, sizeof ch.szScaleMax));
     }
-    for (int c = 0; c <= kColScaleMax; ++c)
+    m_gridTable.setRowHeadersVisible(true);
+    for (int c = 1; c <= kColScaleMax; ++c)
         m_gridTable.setColumnHidden(c, false);
     for (int c = kColValue; c <= kColEndTime; ++c)
         m_gridTable.setColumnHidden(c, true);
@@ -237,7 +238,9 @@ void CChannelStateDlg::SaveChannelTableMulti()
 
 void CChannelStateDlg::HideAllColumns()
 {
-    for (int c = 0; c <= kColEndTime; ++c)
+    // Column 0 is the row-header column.
+    m_gridTable.setRowHeadersVisible(false);
+    for (int c = 1; c <= kColEndTime; ++c)
         m_gridTable.setColumnHidden(c, true);
 }
 

@@ -89,7 +89,9 @@ bool CVX300ViewerUpdateView::ZoomFits(int mode) const
     const std::uint32_t Wp = static_cast<std::uint32_t>(std::max(m_graph.m_nPlotWidth, 0));
     const double widthLimit = static_cast<double>(M) + (seconds > 0 ? seconds : 0) * Wp;
     const bool horizontal = M + Wp < widthLimit && M + Wp < 268435455u;
-    const bool span = std::trunc((m_graph.m_dViewEnd - m_graph.m_dViewStart) * 86400.0) > 12;
+    // Whole seconds of the displayed range; an OLE date difference of 13 s may come out a
+    // hair below 13, which must not count as 12.
+    const bool span = std::trunc((m_graph.m_dViewEnd - m_graph.m_dViewStart) * 86400.0 + 1e-6) > 12;
     switch (mode) {
     case kZoomModeX: return horizontal && span;
     case kZoomModeY: return true;
