@@ -3,6 +3,7 @@
 #include "MonitorWindows.h"
 
 #include "monitor/link/window/MainWindow.h"
+#include "monitor/parameters/clock/DateReserveDialog.h"
 #include "monitor/recording/MainWindowRecording.h"
 
 #include <QDialog>
@@ -44,7 +45,11 @@ void openMonMultiPV(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Mu
 
 // Parameter editor (frmVX_Parameter) and recorder clock (frmVX_DateReserve).
 void openParameter(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Parameter Setup")); }
-void openDateReserve(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Date/Time Reserve")); }
+void openDateReserve(frmVX_Main& main)
+{
+    frmVX_DateReserve dialog(main.g(), main.grids(), &main);
+    dialog.exec();
+}
 
 // Recording: settings dialog (frmVX_Set_DSave), start-up reading of the settings with
 // the four labels, and the recording timer.

@@ -210,8 +210,9 @@ void RecorderLink::onTransmitTick()
     if (req->spec.clearsMonDataReady)
         mG.gMonDataReady = false;
     mTxBuf = req->frame;
-    if (!req->spec.rawFrame)
-        mdlComm::CommLog(QStringLiteral("SEND"), mTxBuf, mGrids.sprdComm);
+    // Every frame is logged when it is really sent, the clock dialog's too: a frame that a
+    // later one replaced before this tick never shows as sent.
+    mdlComm::CommLog(QStringLiteral("SEND"), mTxBuf, mGrids.sprdComm);
     mExpectedLen = req->spec.replyLength;
     mExpect = ReplyExpectation::fromRequest(mTxBuf);
 

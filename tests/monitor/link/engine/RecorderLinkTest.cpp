@@ -434,8 +434,10 @@ TEST(RecorderLink, ClockWriteIsFollowedByAParameterRead)
     EXPECT_EQ(got, cat({ seq({ 601 }, 1), range(100, 104, 1), seq({ 11 }, 1) }));
     EXPECT_EQ(rig.frames[from], rig.g.gTxFrame);
     EXPECT_TRUE(rig.port.requests().contains(rig.g.gTxFrame));
-    // The dialog logs its own frame; the link adds only the reply for it.
-    EXPECT_EQ(rig.grids.sprdComm.text(logRows + 1, 0), "RECV");
+    // The link logs the frame when it sends it (the dialog logs nothing), then the reply.
+    EXPECT_EQ(rig.grids.sprdComm.text(logRows + 1, 0), "SEND");
+    EXPECT_EQ(rig.grids.sprdComm.text(logRows + 1, 4), "52");
+    EXPECT_EQ(rig.grids.sprdComm.text(logRows + 2, 0), "RECV");
     EXPECT_EQ(rig.recorders[1].regs[40018], 1);
 }
 
