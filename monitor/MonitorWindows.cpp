@@ -4,6 +4,7 @@
 
 #include "monitor/link/window/MainWindow.h"
 #include "monitor/parameters/clock/DateReserveDialog.h"
+#include "monitor/parameters/editor/ParameterEditor.h"
 #include "monitor/recording/MainWindowRecording.h"
 
 #include <QDialog>
@@ -44,7 +45,11 @@ void openMonMulti(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Mult
 void openMonMultiPV(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Multi Monitoring - PV")); }
 
 // Parameter editor (frmVX_Parameter) and recorder clock (frmVX_DateReserve).
-void openParameter(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Parameter Setup")); }
+void openParameter(frmVX_Main& main)
+{
+    frmVX_Parameter editor(main.g(), main.grids(), &main.link(), &main);
+    editor.exec();
+}
 void openDateReserve(frmVX_Main& main)
 {
     frmVX_DateReserve dialog(main.g(), main.grids(), &main);

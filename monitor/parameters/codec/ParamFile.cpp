@@ -56,6 +56,12 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size, off_t offset)
 
 } // namespace
 
+CfgHeader& programCfgHeader()
+{
+    static CfgHeader header{};
+    return header;
+}
+
 QString fileErrorMessage(int e)
 {
     switch (e) {
@@ -147,28 +153,41 @@ FileResult readParamFile(const QString& path, ParamSheet& sheet, ParamData data)
     ::close(fd);
     if (err)
         return {false, fileErrorMessage(err)};
-    if (got < std::size_t(kCfgFileSizeOld))
-        return {false, shortFileMessage()};
+    return readParamBytes(buf.data(), got, sheet, data);
+}
 
-    const std::uint8_t* h = buf.data();
-    const double version = vx::leadingNumber(
+std::optional<CfgFileInfo> cfgFileInfo(const std::uint8_t* h, std::size_t size)
+{
+    if (size < std::size_t(kCfgFileSizeOld))
+        return std::nullopt;
+    CfgFileInfo info;
+    info.version = vx::leadingNumber(
         vx::versionText(h[CfgHeaderByte::VersionMajor], h[CfgHeaderByte::VersionMinor]));
-    const bool formulas = version >= kVersionFormulas;
-    if (formulas && got < std::size_t(kCfgFileSizeFormulas))
-        return {false, shortFileMessage()};
+    info.formulas = info.version >= kVersionFormulas;
+    if (info.formulas && size < std::size_t(kCfgFileSizeFormulas))
+        return std::nullopt;
+    // The model code is read as "code.subcode" rounded, as files have always been read.
+    const QString modelText = QStringLiteral("%1.%2").arg(h[CfgHeaderByte::ModelCode]).arg(h[CfgHeaderByte::ModelSubCode]);
+    info.channels = channelsOfModelCode(int(vx::wholeValue(modelText)));
+    return info;
+}
 
+FileResult readParamBytes(const std::uint8_t* h, std::size_t got, ParamSheet& sheet, ParamData data)
+{
+    const auto info = cfgFileInfo(h, got);
+    if (!info)
+        return {false, shortFileMessage()};
     // Everything is there: only now does the set in memory change.
     std::copy_n(h, kCfgHeaderSize, data.header.begin());
     std::copy_n(h + kCfgHeaderSize, kImageSize, data.image.begin());
-    if (formulas) {
+    if (info->formulas) {
         for (int i = 0; i < kCfgFormulaRecordsInFile; ++i)
             std::copy_n(h + kCfgFileSizeOld + i * kFormulaRecordSize, kFormulaRecordSize,
                         data.formulas[std::size_t(i)].begin());
     }
-    const QString modelText = QStringLiteral("%1.%2").arg(h[CfgHeaderByte::ModelCode]).arg(h[CfgHeaderByte::ModelSubCode]);
-    if (auto n = channelsOfModelCode(int(vx::wholeValue(modelText))))
-        sheet.setChannelCount(*n);
-    sheet.gParamVersion = version;
+    if (info->channels)
+        sheet.setChannelCount(*info->channels);
+    sheet.gParamVersion = info->version;
     imageToSheets(sheet, data.image, data.formulas);
     return {};
 }

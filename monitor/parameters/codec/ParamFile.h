@@ -37,6 +37,10 @@ struct ParamData {
     FormulaRecords& formulas;
 };
 
+// The program's header record of parameter files: zero until a file has been read, then the
+// header of the last file read, written back into every file saved.
+CfgHeader& programCfgHeader();
+
 struct FileResult {
     bool ok = true;
     QString message; // "[number]description" when not ok
@@ -57,6 +61,20 @@ FileResult writeParamFile(const QString& path, const ParamSheet& sheet, ParamDat
 // read error or a file shorter than its version needs (4832 bytes, 5588 from version 1.16)
 // changes nothing (header, image, records, sheet) and gives "[n]description".
 FileResult readParamFile(const QString& path, ParamSheet& sheet, ParamData data);
+
+// What the reader takes from a file's bytes before anything changes: the set's channel count
+// (nullopt when the model code is unknown: the editor's count stays) and version. A file
+// shorter than its version needs gives nullopt.
+struct CfgFileInfo {
+    std::optional<int> channels;
+    double version = 0;
+    bool formulas = false;
+};
+std::optional<CfgFileInfo> cfgFileInfo(const std::uint8_t* bytes, std::size_t size);
+
+// The same for a file's bytes already in memory (size = the file's size, or at least the
+// first 5588 bytes of it).
+FileResult readParamBytes(const std::uint8_t* bytes, std::size_t size, ParamSheet& sheet, ParamData data);
 
 // "[n]description" for an errno value.
 QString fileErrorMessage(int errnoValue);
