@@ -5,6 +5,7 @@
 #include "monitor/link/window/MainWindow.h"
 #include "monitor/parameters/clock/DateReserveDialog.h"
 #include "monitor/parameters/editor/ParameterEditor.h"
+#include "monitor/parameters/editor/ChannelPageHook.h"
 #include "monitor/recording/MainWindowRecording.h"
 
 #include <QDialog>
@@ -47,6 +48,7 @@ void openMonMultiPV(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Mu
 // Parameter editor (frmVX_Parameter) and recorder clock (frmVX_DateReserve).
 void openParameter(frmVX_Main& main)
 {
+    installChannelPageHook();
     frmVX_Parameter editor(main.g(), main.grids(), &main.link(), &main);
     editor.exec();
 }
