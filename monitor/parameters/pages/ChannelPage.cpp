@@ -54,6 +54,16 @@ MyLabel* valueLabel(const QString& caption, QWidget* parent, int width = 80)
     return l;
 }
 
+// A limit shown beside a range: plain text, wide enough for "-99999" and "-9.9999".
+MyLabel* limitLabel(QWidget* parent)
+{
+    auto* l = new MyLabel(QString(), parent);
+    l->setFrameShape(QFrame::NoFrame);
+    l->setAlignment(Qt::AlignCenter);
+    l->setMinimumWidth(56);
+    return l;
+}
+
 // A row of choice buttons with the given captions, laid out left to right.
 QWidget* choiceRow(ChoiceButtons& group, const QStringList& captions, QWidget* parent, int width = 64)
 {
@@ -107,6 +117,11 @@ frmVX_P_Channel::frmVX_P_Channel(ParamSheet& sheet, PageContext context, double 
     body->addWidget(SSTab1);
     setBody(body);
     setMinimumSize(600, 420);
+    // Names for tools and for windows that find the page's state without its class.
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    lblCH_No->setObjectName(QStringLiteral("lblCH_No"));
+    lblMemNo->setObjectName(QStringLiteral("lblMemNo"));
+    txtCH_Name->setObjectName(QStringLiteral("txtCH_Name"));
 }
 
 // ---- building ------------------------------------------------------------------------------
@@ -195,8 +210,8 @@ QWidget* frmVX_P_Channel::buildPage2()
     user->addStretch(1);
     grid->addLayout(user, r++, 1);
     auto* limits = new QHBoxLayout;
-    lblINP_RangeMin = new MyLabel(QString(), page);
-    lblINP_RangeMax = new MyLabel(QString(), page);
+    lblINP_RangeMin = limitLabel(page);
+    lblINP_RangeMax = limitLabel(page);
     limits->addWidget(new QLabel(QStringLiteral("L.("), page));
     limits->addWidget(lblINP_RangeMin);
     limits->addWidget(new QLabel(QStringLiteral(")"), page));
@@ -397,8 +412,8 @@ QWidget* frmVX_P_Channel::buildPage5()
     d->addStretch(1);
     grid->addLayout(d, r++, 1);
     auto* t = new QHBoxLayout;
-    lblDispTT[0] = new MyLabel(QString(), page);
-    lblDispTT[1] = new MyLabel(QString(), page);
+    lblDispTT[0] = limitLabel(page);
+    lblDispTT[1] = limitLabel(page);
     t->addWidget(new QLabel(QStringLiteral("L.("), page));
     t->addWidget(lblDispTT[0]);
     t->addWidget(new QLabel(QStringLiteral(")"), page));
