@@ -29,8 +29,11 @@ void setBackColor(QWidget* widget, ColorWord color)
     }
     // A style sheet is the one way every widget kind (buttons, options, check boxes,
     // labels) takes a plain back colour; the border keeps buttons looking like buttons.
-    const QString name = colorOf(color).name();
-    widget->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #707070; padding: 2px;").arg(name));
+    // The caption stays readable on a dark colour (the blue of a chosen display mode).
+    const QColor c = colorOf(color);
+    const bool dark = 299 * c.red() + 587 * c.green() + 114 * c.blue() < 128000;
+    widget->setStyleSheet(QStringLiteral("background-color: %1; color: %2; border: 1px solid #707070; padding: 2px;")
+                              .arg(c.name(), dark ? QStringLiteral("white") : QStringLiteral("black")));
 }
 
 ColorWord backColor(const QWidget* widget)

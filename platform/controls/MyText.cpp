@@ -93,16 +93,11 @@ void MyText::keyPressEvent(QKeyEvent* event)
         event->accept();
         return; // the page's default button must not see the Enter of a box
     }
+    // A text put in by code that the filter would refuse ("--" in a number box) is replaced
+    // as a whole by the first character typed.
+    if (!isReadOnly() && !event->text().isEmpty() && event->text().at(0).isPrint() && !admits(mType, text()))
+        QLineEdit::setText(QString());
     QLineEdit::keyPressEvent(event);
-}
-
-void MyText::focusInEvent(QFocusEvent* event)
-{
-    QLineEdit::focusInEvent(event);
-    // A text put in by code that the filter would refuse ("--" in a number box) is
-    // replaced as a whole by the first key.
-    if (!isReadOnly() && !admits(mType, text()))
-        selectAll();
 }
 
 void MyText::focusOutEvent(QFocusEvent* event)

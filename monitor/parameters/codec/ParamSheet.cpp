@@ -115,6 +115,13 @@ const std::array<RowDef, 9> kAlarmRows = {{
 
 constexpr double kCommonWidths[] = {27.75, 21.87, 9.62};
 
+// The row header shows the row numbers.
+void numberRows(vx::Grid& g)
+{
+    for (int r = 1; r <= g.rowCount(); ++r)
+        g.setText(r, 0, QString::number(r));
+}
+
 void buildCommon(vx::Grid& g)
 {
     g.setRowCount(0);
@@ -147,6 +154,7 @@ void buildCommon(vx::Grid& g)
             c = kColorDigitalInput;
         g.setBackColor(r, CommonCol::Value, c);
     }
+    numberRows(g);
 }
 
 QString channelHeader(int k)
@@ -191,6 +199,7 @@ void buildChannel(vx::Grid& g)
     }
     for (int k = 1; k <= kMaxSetChannels; ++k)
         buildChannelColumn(g, k);
+    numberRows(g);
 }
 
 void buildFormula(vx::Grid& g, const char* header, double width)
@@ -202,6 +211,7 @@ void buildFormula(vx::Grid& g, const char* header, double width)
     g.setHeaderColumnCount(1);
     g.setText(0, 1, QString::fromLatin1(header));
     g.setColumnWidth(1, width);
+    numberRows(g);
 }
 
 template <std::size_t N>
@@ -313,6 +323,8 @@ void ParamSheet::setChannelCount(int n)
     }
     sprdFormual_Mem.setRowCount(n);
     sprdFormual_CH.setRowCount(n);
+    numberRows(sprdFormual_Mem);
+    numberRows(sprdFormual_CH);
     gParamChCount = n;
 }
 
@@ -386,6 +398,7 @@ void applyUploadLayout(ParamSheet& s, int n, double v, const QString& selectedFw
             p.setText(CommonRow::FILE_PREFIX, CommonCol::Label, commonLabel(CommonRow::FILE_PREFIX));
             p.setText(CommonRow::FILE_PREFIX, CommonCol::Key, commonKey(CommonRow::FILE_PREFIX));
             p.setBackColor(CommonRow::FILE_PREFIX, CommonCol::Value, kColorSystem);
+            p.setText(CommonRow::FILE_PREFIX, 0, QString::number(CommonRow::FILE_PREFIX));
         }
     }
 }

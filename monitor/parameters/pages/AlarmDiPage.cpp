@@ -63,7 +63,7 @@ QHBoxLayout* recordButtons(ChoiceButtons& group, QWidget* parent)
 } // namespace
 
 frmVX_P_ARM_DI::frmVX_P_ARM_DI(ParamSheet& sheet, PageContext context, QWidget* parent)
-    : ParamPage(sheet, std::move(context), QStringLiteral("ALARM/DI SETUP"), parent)
+    : PageFrame(sheet, std::move(context), QStringLiteral("ALARM/DI SETUP"), parent)
 {
     // ---- Channel -------------------------------------------------------------------------
     btnDN_CH = stepperButton(false, this);

@@ -9,7 +9,7 @@
 // their range before they address a row or column.
 #pragma once
 
-#include "monitor/parameters/pages/ParamPage.h"
+#include "monitor/parameters/pages/PageFrame.h"
 #include "platform/controls/ChoiceButtons.h"
 
 #include <array>
@@ -24,7 +24,7 @@ class MyLabel;
 
 namespace vx::monitor::params {
 
-class frmVX_P_ARM_DI : public ParamPage {
+class frmVX_P_ARM_DI : public PageFrame {
     Q_OBJECT
 public:
     frmVX_P_ARM_DI(ParamSheet& sheet, PageContext context, QWidget* parent = nullptr);

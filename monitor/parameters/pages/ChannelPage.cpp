@@ -89,7 +89,7 @@ bool isChosen(const ChoiceButtons& group, int index)
 
 frmVX_P_Channel::frmVX_P_Channel(ParamSheet& sheet, PageContext context, double paramMapRev, int channel, int tab,
                                  int memNo, QWidget* parent)
-    : ParamPage(sheet, std::move(context), QStringLiteral("CHANNEL SETUP"), parent), mParamMapRev(paramMapRev)
+    : PageFrame(sheet, std::move(context), QStringLiteral("CHANNEL SETUP"), parent), mParamMapRev(paramMapRev)
 {
     SSTab1 = new QTabWidget(this);
     SSTab1->addTab(buildPage1(), QStringLiteral("PAGE 1"));

@@ -6,7 +6,7 @@
 // reference-junction value. The formula dialogs (FormulaDialogs.h) open from PAGE 4.
 #pragma once
 
-#include "monitor/parameters/pages/ParamPage.h"
+#include "monitor/parameters/pages/PageFrame.h"
 #include "platform/controls/ChoiceButtons.h"
 #include "platform/controls/MyLabel.h"
 #include "platform/grid/Grid.h"
@@ -24,7 +24,7 @@ class GridView;
 
 namespace vx::monitor::params {
 
-class frmVX_P_Channel : public ParamPage {
+class frmVX_P_Channel : public PageFrame {
     Q_OBJECT
 public:
     // paramMapRev: gParamMapRev of the selected recorder (formula area from 1.07).

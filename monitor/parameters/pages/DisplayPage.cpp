@@ -39,7 +39,7 @@ QHBoxLayout* stepperRow(QPushButton* down, MyText* box, QPushButton* up)
 } // namespace
 
 frmVX_P_Display::frmVX_P_Display(ParamSheet& sheet, PageContext context, QWidget* parent)
-    : ParamPage(sheet, std::move(context), QStringLiteral("DISPLAY SETUP"), parent)
+    : PageFrame(sheet, std::move(context), QStringLiteral("DISPLAY SETUP"), parent)
 {
     auto* modes = new QVBoxLayout;
     for (int i = 0; i < kModeCount; ++i) {

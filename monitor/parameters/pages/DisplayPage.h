@@ -4,7 +4,7 @@
 // the chosen mode.
 #pragma once
 
-#include "monitor/parameters/pages/ParamPage.h"
+#include "monitor/parameters/pages/PageFrame.h"
 #include "platform/controls/ChoiceButtons.h"
 
 class QPushButton;
@@ -12,7 +12,7 @@ class QWidget;
 
 namespace vx::monitor::params {
 
-class frmVX_P_Display : public ParamPage {
+class frmVX_P_Display : public PageFrame {
     Q_OBJECT
 public:
     frmVX_P_Display(ParamSheet& sheet, PageContext context, QWidget* parent = nullptr);

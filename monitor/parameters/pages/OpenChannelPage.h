@@ -1,5 +1,5 @@
-// Opening the channel page from places that cannot see the page classes (the editor's click
-// routing has a ParamPage of its own): plain arguments only.
+// Opening the channel page from the editor's click hook, with plain arguments: the editor
+// needs none of the page classes.
 #pragma once
 
 #include "monitor/parameters/codec/ParamSheet.h"

@@ -6,7 +6,7 @@
 
 namespace vx::monitor::params {
 
-std::unique_ptr<ParamPage> makeRecordPage(ParamSheet& sheet, const PageContext& context, int channelCount,
+std::unique_ptr<PageFrame> makeRecordPage(ParamSheet& sheet, const PageContext& context, int channelCount,
                                           QWidget* parent)
 {
     switch (channelCount) {
@@ -23,7 +23,7 @@ std::unique_ptr<ParamPage> makeRecordPage(ParamSheet& sheet, const PageContext& 
 
 bool openRecordPage(ParamSheet& sheet, const PageContext& context, int channelCount, QWidget* parent)
 {
-    std::unique_ptr<ParamPage> page = makeRecordPage(sheet, context, channelCount, parent);
+    std::unique_ptr<PageFrame> page = makeRecordPage(sheet, context, channelCount, parent);
     if (!page)
         return false;
     page->exec();

@@ -2,7 +2,7 @@
 // modally and returns when the user has closed it; the sheet then holds the page's edits.
 #pragma once
 
-#include "monitor/parameters/pages/ParamPage.h"
+#include "monitor/parameters/pages/PageFrame.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ namespace vx::monitor::params {
 
 // The record and display page for a channel count: 2, 4 and 6 frmVX_P_Main, 12
 // frmVX_P_Main12; nullptr for any other count.
-std::unique_ptr<ParamPage> makeRecordPage(ParamSheet& sheet, const PageContext& context, int channelCount,
+std::unique_ptr<PageFrame> makeRecordPage(ParamSheet& sheet, const PageContext& context, int channelCount,
                                           QWidget* parent = nullptr);
 
 // Shows the record and display page for the count (the recorder's gChCount for common row 1,

@@ -57,7 +57,7 @@ QVBoxLayout* sdColumn(GradientLabel* heading, QRadioButton* on, QRadioButton* of
 // ---- 2, 4 and 6 channels -----------------------------------------------------------------
 
 frmVX_P_Main::frmVX_P_Main(ParamSheet& sheet, PageContext context, int channels, QWidget* parent)
-    : ParamPage(sheet, std::move(context), mainTexts(channels).caption, parent), mChannels(channels)
+    : PageFrame(sheet, std::move(context), mainTexts(channels).caption, parent), mChannels(channels)
 {
     const MainTexts t = mainTexts(channels);
     lblSD = new GradientLabel(t.sdHeading, this);
@@ -139,7 +139,7 @@ void frmVX_P_Main::refresh()
 // ---- 12 channels -------------------------------------------------------------------------
 
 frmVX_P_Main12::frmVX_P_Main12(ParamSheet& sheet, PageContext context, QWidget* parent)
-    : ParamPage(sheet, std::move(context), QStringLiteral("RECORD/DISPLAY Setup"), parent)
+    : PageFrame(sheet, std::move(context), QStringLiteral("RECORD/DISPLAY Setup"), parent)
 {
     auto* sdHeading = new GradientLabel(QStringLiteral("RECORD TO SD CARD"), this);
     auto* on = new QRadioButton(kOn, this);

@@ -4,7 +4,7 @@
 // of at most six (common row 14 holds the displayed group).
 #pragma once
 
-#include "monitor/parameters/pages/ParamPage.h"
+#include "monitor/parameters/pages/PageFrame.h"
 #include "platform/controls/ChoiceButtons.h"
 
 #include <QList>
@@ -21,7 +21,7 @@ namespace vx::monitor::params {
 
 // frmVX_P_Main02, frmVX_P_Main04, frmVX_P_Main06: `channels` is 2, 4 or 6. The page edits
 // channels 1..channels of whatever set is in the editor (never a column the set lacks).
-class frmVX_P_Main : public ParamPage {
+class frmVX_P_Main : public PageFrame {
     Q_OBJECT
 public:
     frmVX_P_Main(ParamSheet& sheet, PageContext context, int channels, QWidget* parent = nullptr);
@@ -47,7 +47,7 @@ private:
     int mChannels;
 };
 
-class frmVX_P_Main12 : public ParamPage {
+class frmVX_P_Main12 : public PageFrame {
     Q_OBJECT
 public:
     static constexpr int kChannels = 12;

@@ -45,7 +45,7 @@ int serialRow(int port, int line) { return (port == 0 ? CommonRow::RS232_MAC_NUM
 
 frmVX_P_System::frmVX_P_System(ParamSheet& sheet, PageContext context, double paramMapRev, int tab, QWidget* parent,
                                Clock now)
-    : ParamPage(sheet, std::move(context), QStringLiteral("SYSTEM SETUP"), parent),
+    : PageFrame(sheet, std::move(context), QStringLiteral("SYSTEM SETUP"), parent),
       mNow(now ? std::move(now) : Clock([] { return QDateTime::currentDateTime(); })) {
     SSTab1 = new QTabWidget(this);
     SSTab1->addTab(buildPage1(), QStringLiteral("PAGE 1"));

@@ -5,7 +5,7 @@
 // (palette, colour paging, buffer or password) happens when the page opens.
 #pragma once
 
-#include "monitor/parameters/pages/ParamPage.h"
+#include "monitor/parameters/pages/PageFrame.h"
 #include "monitor/parameters/pages/SystemRules.h"
 #include "platform/controls/ChoiceButtons.h"
 #include "platform/controls/MyLabel.h"
@@ -23,7 +23,7 @@ class QWidget;
 
 namespace vx::monitor::params {
 
-class frmVX_P_System : public ParamPage {
+class frmVX_P_System : public PageFrame {
     Q_OBJECT
 public:
     using Clock = std::function<QDateTime()>;

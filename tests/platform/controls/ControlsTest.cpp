@@ -129,10 +129,13 @@ TEST(MyText, CodeTextOutsideTheFilterIsReplacedByTheFirstKey)
 {
     BoxWindow w(MyText::Real);
     w.box->setText("--");
-    w.other->setFocus();
-    w.box->setFocus();
+    QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(w.box->width() - 3, w.box->height() / 2));
     QTest::keyClicks(w.box, "3");
     EXPECT_EQ(w.box->text(), "3");
+    EXPECT_EQ(w.changes, 1);
+    QTest::keyClick(w.box, Qt::Key_Return);
+    ASSERT_EQ(w.commits.size(), 1);
+    EXPECT_EQ(w.commits[0].oldText, "--");
 }
 
 TEST(MyText, LockedBoxTakesNoTypingAndCommitsNothing)

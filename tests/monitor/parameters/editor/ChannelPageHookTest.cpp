@@ -30,7 +30,7 @@ Seen clickAndLook(frmVX_Parameter& editor, params::EditorGrid grid, int row, int
 {
     Seen seen;
     QTimer::singleShot(150, [&] {
-        // The page's class shares a name with the routing's page enumeration: found by name.
+        // Found by caption and control names, as any window could.
         auto* page = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!page || page->windowTitle() != QLatin1String("CHANNEL SETUP"))
             return;
@@ -55,6 +55,8 @@ TEST(ChannelPageHook, EditorClicksOpenTheChannelPage)
     ParamPageHooks hooks;
     installChannelPageHook(hooks);
     editor.setPageHooks(hooks);
+    QTest::qWait(200); // the editor's one-shot conversion on opening has run
+    params::applyUploadLayout(editor.sheet(), 12, 1.16, QStringLiteral("1.16")); // a 12-channel set
     editor.sheet().setChannel(params::ChannelRow::CH_NAME, 3, QStringLiteral("PRESS"));
 
     const params::PageRequest req = editor.pageFor(params::EditorGrid::Channels, params::ChannelRow::RANGE_CODE, 5);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "monitor/parameters/codec/ParamSheet.h"
-#include "monitor/parameters/pages/ParamPage.h"
+#include "monitor/parameters/pages/PageFrame.h"
 #include "platform/controls/ChoiceButtons.h"
 
 #include <QString>

@@ -33,7 +33,7 @@ QString outFolder()
 }
 
 // Shows the page, lets its refresh run and saves it; returns the picture.
-QImage render(ParamPage& page, const QString& name)
+QImage render(PageFrame& page, const QString& name)
 {
     page.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));

@@ -1,4 +1,4 @@
-#include "monitor/parameters/pages/ParamPage.h"
+#include "monitor/parameters/pages/PageFrame.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -19,50 +19,50 @@ QFont pageFont()
 }
 } // namespace
 
-ParamPage::ParamPage(ParamSheet& sheet, PageContext context, const QString& caption, QWidget* parent)
+PageFrame::PageFrame(ParamSheet& sheet, PageContext context, const QString& caption, QWidget* parent)
     : QDialog(parent), mSheet(sheet), mContext(std::move(context))
 {
     setWindowTitle(caption);
     setFont(pageFont());
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     tmrRefresh.setInterval(kRefreshInterval);
-    connect(&tmrRefresh, &QTimer::timeout, this, &ParamPage::tmrRefresh_Timer);
+    connect(&tmrRefresh, &QTimer::timeout, this, &PageFrame::tmrRefresh_Timer);
     btnClose = new QPushButton(this);
     btnClose->setAutoDefault(false);
-    connect(btnClose, &QPushButton::clicked, this, &ParamPage::btnClose_Click);
+    connect(btnClose, &QPushButton::clicked, this, &PageFrame::btnClose_Click);
     // Form_Load: the controls keep their design state until the first tick.
     tmrRefresh.start();
 }
 
-ParamPage::~ParamPage()
+PageFrame::~PageFrame()
 {
     tmrRefresh.stop();
 }
 
-void ParamPage::tmrRefresh_Timer()
+void PageFrame::tmrRefresh_Timer()
 {
     tmrRefresh.stop();
     refresh();
 }
 
-void ParamPage::btnClose_Click()
+void PageFrame::btnClose_Click()
 {
     tmrRefresh.stop();
     accept();
 }
 
-QString ParamPage::channel(int row, int k) const
+QString PageFrame::channel(int row, int k) const
 {
     return hasChannel(k) ? mSheet.channel(row, k) : QString();
 }
 
-void ParamPage::setChannel(int row, int k, const QString& text)
+void PageFrame::setChannel(int row, int k, const QString& text)
 {
     if (hasChannel(k))
         mSheet.setChannel(row, k, text);
 }
 
-QPushButton* ParamPage::stepperButton(bool up, QWidget* parent, bool vertical)
+QPushButton* PageFrame::stepperButton(bool up, QWidget* parent, bool vertical)
 {
     auto* b = new QPushButton(parent);
     QStyle::StandardPixmap arrow = vertical ? (up ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown)
@@ -73,7 +73,7 @@ QPushButton* ParamPage::stepperButton(bool up, QWidget* parent, bool vertical)
     return b;
 }
 
-vx::controls::MyText* ParamPage::numberBox(const QString& text, vx::controls::MyText::TextType type, QWidget* parent,
+vx::controls::MyText* PageFrame::numberBox(const QString& text, vx::controls::MyText::TextType type, QWidget* parent,
                                            std::function<void()> onCommit)
 {
     auto* box = new vx::controls::MyText(text, type, parent);
@@ -84,7 +84,7 @@ vx::controls::MyText* ParamPage::numberBox(const QString& text, vx::controls::My
     return box;
 }
 
-void ParamPage::setBody(QLayout* body, const QString& closeCaption)
+void PageFrame::setBody(QLayout* body, const QString& closeCaption)
 {
     btnClose->setText(closeCaption);
     auto* outer = new QVBoxLayout(this);

@@ -40,12 +40,12 @@ inline constexpr ColorWord kColorChosen = 0x00FF00;
 inline constexpr ColorWord kColorModeChosen = 0xFF0000;
 inline constexpr ColorWord kColorFace = vx::controls::kButtonFace;
 
-class ParamPage : public QDialog {
+class PageFrame : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kRefreshInterval = 50;
 
-    ~ParamPage() override;
+    ~PageFrame() override;
 
     QTimer tmrRefresh;
     QPushButton* btnClose = nullptr;
@@ -58,7 +58,7 @@ public:
     const PageContext& context() const { return mContext; }
 
 protected:
-    ParamPage(ParamSheet& sheet, PageContext context, const QString& caption, QWidget* parent);
+    PageFrame(ParamSheet& sheet, PageContext context, const QString& caption, QWidget* parent);
 
     // Fills the controls from the cells.
     virtual void refresh() = 0;
