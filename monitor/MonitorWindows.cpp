@@ -6,6 +6,7 @@
 #include "monitor/parameters/clock/DateReserveDialog.h"
 #include "monitor/parameters/editor/ParameterEditor.h"
 #include "monitor/parameters/editor/ChannelPageHook.h"
+#include "monitor/parameters/pages/PageHooks.h"
 #include "monitor/recording/MainWindowRecording.h"
 
 #include <QDialog>
@@ -48,7 +49,6 @@ void openMonMultiPV(frmVX_Main& main) { showPlaceholder(main, QStringLiteral("Mu
 // Parameter editor (frmVX_Parameter) and recorder clock (frmVX_DateReserve).
 void openParameter(frmVX_Main& main)
 {
-    installChannelPageHook();
     frmVX_Parameter editor(main.g(), main.grids(), &main.link(), &main);
     editor.exec();
 }
@@ -84,6 +84,8 @@ WindowHooks monitorWindowHooks()
     h.monMulti = openMonMulti;
     h.monMultiPV = openMonMultiPV;
     h.parameter = openParameter;
+    params::installPageHooks(paramPageHooks());
+    installChannelPageHook();
     h.dateReserve = openDateReserve;
     h.setDSave = openSetDSave;
     h.loadSaveCfg = loadSaveCfg;

@@ -2,6 +2,7 @@
 
 #include "monitor/parameters/codec/ParamLists.h"
 #include "platform/grid/Grid.h"
+#include "platform/text/ByteText.h"
 #include "platform/text/NumberText.h"
 
 #include <cmath>
@@ -45,6 +46,12 @@ namespace {
 // ---------------------------------------------------------------------------------------
 // Upload conversion
 
+// A text of the raw grids holds the recorder's bytes one per character.
+QString recorderText(const QString& raw)
+{
+    return textFromRecorderBytes(vx::bytesFromText(raw));
+}
+
 QString uploadCommonText(int row, const QString& raw, int n, double v, bool* write)
 {
     *write = true;
@@ -72,7 +79,7 @@ QString uploadCommonText(int row, const QString& raw, int n, double v, bool* wri
     case CR::FILE_PREFIX: {
         // Only a recorder without a prefix shows the default word; a prefix of letters is
         // the user's and must survive the next download.
-        const QString prefix = withoutTrailingNuls(raw);
+        const QString prefix = recorderText(raw);
         return prefix.isEmpty() ? QString::fromLatin1(kDefaultFilePrefix) : prefix;
     }
     default:
@@ -99,7 +106,7 @@ QString uploadChannelText(int row, const QString& raw, int n, double v, bool* wr
         return t.value_or(QString());
     };
     switch (row) {
-    case HR::CH_NAME: case HR::UNIT_NAME: return withoutTrailingNuls(raw);
+    case HR::CH_NAME: case HR::UNIT_NAME: return recorderText(raw);
     case HR::DISP_ONOFF: return list(n > 6 ? ValueList::Group : ValueList::OnOff);
     case HR::SCALE_ONOFF: case HR::MATH_ONOFF: return list(ValueList::OnOff);
     case HR::READ_MODE: return list(ValueList::ReadMethod);
@@ -145,9 +152,9 @@ void convertUpload(ParamSheet& s, const RawParamGrids& raw, const SelectedRecord
         }
     }
     for (int m = 1; m <= s.gParamChCount; ++m)
-        s.setMemFormula(m, withoutTrailingNuls(raw.memFormulas.text(m, 1)));
+        s.setMemFormula(m, recorderText(raw.memFormulas.text(m, 1)));
     for (int k = 1; k <= s.gParamChCount; ++k)
-        s.setChFormula(k, withoutTrailingNuls(raw.channelFormulas.text(k, 1)));
+        s.setChFormula(k, recorderText(raw.channelFormulas.text(k, 1)));
 }
 
 // ---------------------------------------------------------------------------------------

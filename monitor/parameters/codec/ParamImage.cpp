@@ -47,23 +47,52 @@ void putReal(std::uint8_t* p, float v)
 
 namespace {
 
-// One byte per character: codes up to U+00FF are the byte itself (texts from the recorder
-// carry their bytes so); others through code page 949.
-std::string textBytes(const QString& text)
+constexpr char16_t kRawByteBase = 0xF700; // U+F780..U+F7FF stand for the bytes 0x80..0xFF
+
+} // namespace
+
+QString textFromRecorderBytes(std::string_view bytes)
+{
+    while (!bytes.empty() && bytes.back() == '\0')
+        bytes.remove_suffix(1);
+    bool ascii = true;
+    for (char c : bytes)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii)
+        return vx::textFromBytes(bytes);
+    if (const auto decoded = vx::fromCp949(bytes)) {
+        const auto back = vx::toCp949(*decoded);
+        if (back && *back == bytes)
+            return *decoded;
+    }
+    QString out;
+    out.reserve(qsizetype(bytes.size()));
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out.append(QChar(b < 0x80 ? char16_t(b) : char16_t(kRawByteBase + b)));
+    }
+    return out;
+}
+
+std::string recorderBytesFromText(const QString& text)
 {
     std::string out;
     out.reserve(std::size_t(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.unicode() <= 0xFF) {
-            out.push_back(char(c.unicode()));
+        const char16_t u = text.at(i).unicode();
+        if (u < 0x80) {
+            out.push_back(char(u));
+            continue;
+        }
+        if (u >= kRawByteBase + 0x80 && u <= kRawByteBase + 0xFF) {
+            out.push_back(char(u - kRawByteBase));
             continue;
         }
         qsizetype len = 1;
-        if (c.isHighSurrogate() && i + 1 < text.size())
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size())
             len = 2;
         const auto cp = vx::toCp949(text.mid(i, len));
-        if (cp)
+        if (cp && !cp->empty())
             out += *cp;
         else
             out.push_back('?');
@@ -72,11 +101,9 @@ std::string textBytes(const QString& text)
     return out;
 }
 
-} // namespace
-
 void putNameText(std::uint8_t* p, int chars, const QString& text)
 {
-    const std::string b = textBytes(text);
+    const std::string b = recorderBytesFromText(text);
     for (int i = 0; i < chars; ++i) {
         p[2 * i] = i < int(b.size()) ? std::uint8_t(b[std::size_t(i)]) : 0;
         p[2 * i + 1] = 0;
@@ -85,15 +112,15 @@ void putNameText(std::uint8_t* p, int chars, const QString& text)
 
 QString getNameText(const std::uint8_t* p, int chars)
 {
-    QString s;
+    std::string b;
     for (int i = 0; i < chars; ++i)
-        s.append(QChar(char16_t(p[2 * i])));
-    return withoutTrailingNuls(s);
+        b.push_back(char(p[2 * i]));
+    return textFromRecorderBytes(b);
 }
 
 void putFormulaText(std::uint8_t* p, int chars, const QString& text)
 {
-    const std::string b = textBytes(text);
+    const std::string b = recorderBytesFromText(text);
     auto at = [&](int i) { return i < int(b.size()) ? std::uint8_t(b[std::size_t(i)]) : std::uint8_t(0); };
     for (int j = 0; j < chars / 2; ++j) {
         p[2 * j] = at(2 * j + 1);
@@ -103,12 +130,12 @@ void putFormulaText(std::uint8_t* p, int chars, const QString& text)
 
 QString getFormulaText(const std::uint8_t* p, int chars)
 {
-    QString s;
+    std::string b;
     for (int j = 0; j < chars / 2; ++j) {
-        s.append(QChar(char16_t(p[2 * j + 1])));
-        s.append(QChar(char16_t(p[2 * j])));
+        b.push_back(char(p[2 * j + 1]));
+        b.push_back(char(p[2 * j]));
     }
-    return withoutTrailingNuls(s);
+    return textFromRecorderBytes(b);
 }
 
 QString withoutTrailingNuls(const QString& text)

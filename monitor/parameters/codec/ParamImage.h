@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace vx::monitor::params {
 
@@ -116,11 +118,18 @@ void putLong(std::uint8_t* p, std::uint32_t v);
 float getReal(const std::uint8_t* p);
 void putReal(std::uint8_t* p, float v);
 
-// Name text of `chars` characters at p (one per word). Characters above U+00FF go through
-// code page 949; a character with no byte form there is stored as '?'.
+// Texts of the recorder are code page 949 bytes. A cell shows them decoded; bytes that do not
+// decode (and come back unchanged through the code page) are shown one per character as
+// U+F780 + byte (0x80-0xFF), so that every byte comes back exactly when the cell is encoded.
+// Trailing NULs are dropped.
+QString textFromRecorderBytes(std::string_view bytes);
+// The bytes of a cell text: U+F780..U+F7FF as their byte, every other character through code
+// page 949 ('?' for a character that has no form there).
+std::string recorderBytesFromText(const QString& text);
+
+// Name text of `chars` characters at p (one per word), as recorderBytesFromText gives them.
 void putNameText(std::uint8_t* p, int chars, const QString& text);
-// The characters of a name field, one per word (byte value = character code), with the
-// trailing NUL characters dropped.
+// The text of a name field (one byte per word), as textFromRecorderBytes shows it.
 QString getNameText(const std::uint8_t* p, int chars);
 
 // Formula text of `chars` characters (two per word, the first of a pair in the second byte).

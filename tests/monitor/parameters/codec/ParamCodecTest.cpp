@@ -401,3 +401,29 @@ TEST(ParamUpload, ChannelCountRowCountsAndColours)
     now.run("10", "1.10");
     EXPECT_EQ(now.sheet.sprdP_CH.backColor(HR::COLOR, channelColumn(1)), 0x0000FFu);
 }
+
+TEST(ParamTexts, KoreanNamesShowDecodedAndEveryByteComesBack)
+{
+    // "온도 1" in code page 949, a unit of two undecodable bytes, a prefix with a degree sign.
+    Upload u;
+    u.raw.sprdP_CH.setText(HR::CH_NAME, 1, QString::fromLatin1("\xBF\xC2\xB5\xB5 1") + QString(5, QChar(0)));
+    u.raw.sprdP_CH.setText(HR::UNIT_NAME, 1, QString::fromLatin1("\xFF\x80"));
+    u.run("10", "2.11");
+    EXPECT_EQ(u.sheet.channel(HR::CH_NAME, 1), QString::fromUtf8("\xEC\x98\xA8\xEB\x8F\x84 1"));
+    EXPECT_EQ(u.sheet.channel(HR::UNIT_NAME, 1), QString(QChar(0xF7FF)) + QChar(0xF780));
+    u.sheet.setCommon(CR::FILE_PREFIX, QString::fromUtf8("\xC2\xB0" "C"));
+    ParamImage img{};
+    FormulaRecords f{};
+    sheetsToImage(u.sheet, img, f);
+    EXPECT_EQ(bytesAt(img, 936, 12), (std::vector<int>{0xBF, 0, 0xC2, 0, 0xB5, 0, 0xB5, 0, 0x20, 0, 0x31, 0}));
+    EXPECT_EQ(bytesAt(img, 924, 6), (std::vector<int>{0xFF, 0, 0x80, 0, 0, 0}));
+    EXPECT_EQ(bytesAt(img, 688, 8), (std::vector<int>{0xA1, 0, 0xC6, 0, 0x43, 0, 0, 0}));
+    // And back from the image.
+    ParamSheet back;
+    back.setChannelCount(6);
+    back.gParamVersion = 2.11;
+    imageToSheets(back, img, f);
+    EXPECT_EQ(back.channel(HR::CH_NAME, 1), u.sheet.channel(HR::CH_NAME, 1));
+    EXPECT_EQ(back.channel(HR::UNIT_NAME, 1), u.sheet.channel(HR::UNIT_NAME, 1));
+    EXPECT_EQ(back.common(CR::FILE_PREFIX), QString::fromUtf8("\xC2\xB0" "C"));
+}

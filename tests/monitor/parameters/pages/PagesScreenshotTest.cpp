@@ -102,6 +102,19 @@ TEST(PageScreenshots, RecordPages)
     EXPECT_GT(page6.chbDispCH[0]->mapTo(&page6, QPoint()).x(),
               page6.obtSD_Save.button(0)->mapTo(&page6, QPoint()).x() + page6.obtSD_Save.button(0)->width() - 1);
 
+    for (int n : {2, 4}) {
+        auto small = makeSheet(n, 1.16);
+        fillSet(*small);
+        frmVX_P_Main page(*small, context(n), n);
+        const QImage image = render(page, QStringLiteral("page-record-%1").arg(n, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(page.windowTitle(), "RECORD/DISPLAY Setup");
+        EXPECT_EQ(page.lblSD->text(), "RECORD TO SD CARD");
+        EXPECT_EQ(page.lblDisp->text(), "DISPLAY CHANNEL");
+        EXPECT_EQ(page.lblNote->text(), "Only VX300");
+        EXPECT_EQ(page.chbDispCH.size(), n);
+        EXPECT_EQ(drawnColor(image, &page, page.obtSD_Save.button(0)), QColor(0, 255, 0));
+    }
+
     auto twelve = makeSheet(12, 1.16);
     fillSet(*twelve);
     frmVX_P_Main12 page12(*twelve, context(12));
