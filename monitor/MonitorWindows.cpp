@@ -2,7 +2,9 @@
 #include "MonitorWindows.h"
 
 #include "monitor/link/window/MainWindow.h"
+#include "monitor/parameters/clock/DateReserveDialog.h"
 #include "monitor/parameters/editor/ParameterEditor.h"
+#include "monitor/parameters/editor/ChannelPageHook.h"
 #include "monitor/parameters/pages/PageHooks.h"
 #include "monitor/parameters/clock/DateReserveDialog.h"
 #include "monitor/recording/MainWindowRecording.h"
@@ -76,6 +78,7 @@ WindowHooks monitorWindowHooks()
     h.monMultiPV = openMonMultiPV;
     h.parameter = openParameter;
     params::installPageHooks(paramPageHooks());
+    installChannelPageHook();
     h.dateReserve = openDateReserve;
     h.setDSave = openSetDSave;
     h.loadSaveCfg = loadSaveCfg;
