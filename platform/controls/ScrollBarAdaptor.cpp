@@ -13,6 +13,8 @@ ScrollBarAdaptor::ScrollBarAdaptor(QScrollBar* bar, QObject* parent)
     // The value follows only what the owner sets, never the dragged thumb.
     m_bar->setTracking(false);
     connect(m_bar, &QScrollBar::actionTriggered, this, &ScrollBarAdaptor::onAction);
+    // The thumb being dragged: reported, nothing moved.
+    connect(m_bar, &QScrollBar::sliderMoved, this, [this] { emit scrolled(ThumbTrack); });
     connect(m_bar, &QScrollBar::sliderReleased, this, [this] {
         if (!m_inAction)
             emit scrolled(ThumbPosition);
