@@ -439,6 +439,27 @@ public:
     void DrawZoomChannelAxis(drawing::Surface& dc, int channel);
     void DrawZoomTimeLabels(drawing::Surface& dc);
 
+    // The steps of the zoomed curve that do not depend on the channel (which records are
+    // visited, at which x, and per column of dense records their extremes), worked out once
+    // per window and shared by the channels drawn with a one-pixel solid pen.
+    struct ZoomCurvePlan {
+        enum Op : std::uint8_t { Move, Draw, Column };
+        struct Step {
+            Op op = Move;
+            int x = 0;
+            std::size_t first = 0, last = 0;
+            std::uint32_t group = 0; // extremes of a Column step: mins/maxs[group * 12 + channel]
+        };
+        std::vector<Step> steps;
+        std::vector<float> mins, maxs;
+        double start = 0, end = 0;
+        int columns = -1, x0 = 0;
+        std::size_t records = 0;
+        std::uint64_t generation = ~0ull;
+    };
+    const ZoomCurvePlan& ZoomCurvePlanNow(int x0);
+    ZoomCurvePlan m_zoomPlan;
+
     std::vector<ZoomLevel> m_pZoomStack;
     // Height of the box that made each level (the Y factor is taken from it).
     std::array<int, kZoomLevels> m_nLevelBoxHeight {};

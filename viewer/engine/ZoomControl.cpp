@@ -851,6 +851,27 @@ void mdlViewProcess::PlotZoomCurve(Surface& dc, int channel, Point origin, doubl
         px = x;
     };
 
+    if (byColumns) {
+        const ZoomCurvePlan& plan = ZoomCurvePlanNow(x0);
+        auto y = [&](std::size_t r) { return yOf(m_records.value(r, channel)); };
+        for (const ZoomCurvePlan::Step& st : plan.steps) {
+            switch (st.op) {
+            case ZoomCurvePlan::Move: moveTo(st.x, y(st.first)); break;
+            case ZoomCurvePlan::Draw: drawTo(st.x, y(st.first)); break;
+            case ZoomCurvePlan::Column: {
+                drawTo(st.x, y(st.first));
+                const std::size_t k = static_cast<std::size_t>(st.group) * kChannelSlots + static_cast<std::size_t>(channel);
+                const int ya = yOf(plan.mins[k]), yb = yOf(plan.maxs[k]);
+                dc.lineTo(st.x, std::min(ya, yb));
+                dc.lineTo(st.x, std::max(ya, yb));
+                dc.lineTo(st.x, y(st.last));
+                break;
+            }
+            }
+        }
+        return;
+    }
+
     // Each stretch of records in time order is drawn on its own, from the record before
     // the window to the record after it; the stretches take as many entries as they need.
     const std::vector<std::size_t> none;
@@ -899,6 +920,74 @@ void mdlViewProcess::PlotZoomCurve(Surface& dc, int channel, Point origin, doubl
         if (i1 < b)
             drawTo(outsideX(time(i1)), yOf(m_records.value(i1, channel)));
     }
+}
+
+const mdlViewProcess::ZoomCurvePlan& mdlViewProcess::ZoomCurvePlanNow(int x0)
+{
+    const std::size_t n = m_records.size();
+    const ZoomLevel& z = CurrentLevel();
+    const double S = z.dDispStart, E = z.dDispEnd;
+    const int W = m_nPlotWidth;
+    ZoomCurvePlan& plan = m_zoomPlan;
+    if (plan.start == S && plan.end == E && plan.columns == W && plan.x0 == x0 && plan.records == n
+        && plan.generation == m_summary.generation())
+        return plan;
+    plan = ZoomCurvePlan {};
+    plan.start = S;
+    plan.end = E;
+    plan.columns = W;
+    plan.x0 = x0;
+    plan.records = n;
+    plan.generation = m_summary.generation();
+    const double delta = (E - S) / W;
+    if (n == 0 || W <= 0 || !(delta > 0))
+        return plan;
+    auto time = [&](std::size_t r) { return m_records.time(r); };
+    auto columnOf = [&](double t) { return std::min(static_cast<int>(std::floor((t - S) / delta)), W - 1); };
+    auto outsideX = [&](double t) { return drawing::clampCoordinate(x0 + static_cast<long long>(drawing::toCoordinate((t - S) / delta))); };
+    using Step = ZoomCurvePlan::Step;
+    const std::vector<std::size_t>& steps = m_summary.stepBacks();
+    std::size_t a = 0;
+    for (std::size_t k = 0; k <= steps.size(); ++k) {
+        const std::size_t b = k < steps.size() ? steps[k] : n;
+        const std::size_t runStart = a;
+        a = b;
+        if (time(runStart) > E || time(b - 1) < S)
+            continue;
+        const std::size_t i0 = firstWhere(runStart, b, [&](std::size_t i) { return time(i) >= S; });
+        const std::size_t i1 = firstWhere(i0, b, [&](std::size_t i) { return time(i) > E; });
+        std::size_t r = i0;
+        if (i0 > runStart) {
+            plan.steps.push_back({ ZoomCurvePlan::Move, outsideX(time(i0 - 1)), i0 - 1, i0 - 1, 0 });
+        } else {
+            plan.steps.push_back({ ZoomCurvePlan::Move, x0 + columnOf(time(i0)), i0, i0, 0 });
+            ++r;
+        }
+        if (i1 - r > static_cast<std::size_t>(4 * W)) {
+            // Records denser than pixels: per column the first, the range and the last.
+            while (r < i1) {
+                const int c = columnOf(time(r));
+                const std::size_t e = firstWhere(r, i1, [&](std::size_t i) { return columnOf(time(i)) > c; });
+                if (e - r > 1) {
+                    const std::size_t at = plan.mins.size();
+                    const auto group = static_cast<std::uint32_t>(at / kChannelSlots);
+                    plan.mins.resize(at + kChannelSlots);
+                    plan.maxs.resize(at + kChannelSlots);
+                    m_summary.rangeMinMax(r, e, plan.mins.data() + at, plan.maxs.data() + at);
+                    plan.steps.push_back({ ZoomCurvePlan::Column, x0 + c, r, e - 1, group });
+                } else {
+                    plan.steps.push_back(Step { ZoomCurvePlan::Draw, x0 + c, r, r, 0 });
+                }
+                r = e;
+            }
+        } else {
+            for (; r < i1; ++r)
+                plan.steps.push_back({ ZoomCurvePlan::Draw, x0 + columnOf(time(r)), r, r, 0 });
+        }
+        if (i1 < b)
+            plan.steps.push_back({ ZoomCurvePlan::Draw, outsideX(time(i1)), i1, i1, 0 });
+    }
+    return plan;
 }
 
 void mdlViewProcess::DrawZoomChannelAxis(Surface& dc, int channel)
