@@ -402,6 +402,9 @@ public:
     // The record nearest to time t among neighbouring pairs that bracket it (a tie goes to
     // the later one), by halving inside each stretch of records in time order.
     std::optional<std::size_t> FindNearestRecord(double t) const;
+    // Indices of the records earlier than the one before them: the summary's list, or, when
+    // that list is not complete (a damaged file), all of them found by one pass.
+    std::vector<std::size_t> StepBacks() const;
     // Time under a cursor at window x.
     double CursorTime(int x) const;
     void SnapPointCursor();

@@ -419,6 +419,18 @@ mdlViewProcess::Overlay mdlViewProcess::GetOverlay() const
 // ---------------------------------------------------------------------------------------
 // Cursors
 
+std::vector<std::size_t> mdlViewProcess::StepBacks() const
+{
+    const std::size_t n = m_records.size();
+    if (m_summary.size() == n && !m_summary.moreStepBacks())
+        return m_summary.stepBacks();
+    std::vector<std::size_t> steps;
+    for (std::size_t i = 1; i < n; ++i)
+        if (m_records.time(i) < m_records.time(i - 1))
+            steps.push_back(i);
+    return steps;
+}
+
 std::optional<std::size_t> mdlViewProcess::FindNearestRecord(double t) const
 {
     const std::size_t n = m_records.size();
@@ -426,8 +438,7 @@ std::optional<std::size_t> mdlViewProcess::FindNearestRecord(double t) const
         return std::nullopt;
     auto time = [&](std::size_t i) { return m_records.time(i); };
     // Stretches of records in time order; a pair across a step back never brackets a time.
-    const std::vector<std::size_t> none;
-    const std::vector<std::size_t>& steps = m_summary.size() == n ? m_summary.stepBacks() : none;
+    const std::vector<std::size_t> steps = StepBacks();
     std::size_t a = 0;
     for (std::size_t k = 0; k <= steps.size(); ++k) {
         const std::size_t b = k < steps.size() ? steps[k] : n; // the stretch is a .. b - 1
@@ -440,12 +451,6 @@ std::optional<std::size_t> mdlViewProcess::FindNearestRecord(double t) const
             return before < after ? i : j;
         }
         a = b;
-    }
-    if (m_summary.size() != n) {
-        // Without the summary the stretches are unknown: the pairs are tried in order.
-        for (std::size_t i = 0; i + 1 < n; ++i)
-            if (time(i) <= t && t <= time(i + 1))
-                return hundredMillionths(t - time(i)) < hundredMillionths(time(i + 1) - t) ? i : i + 1;
     }
     return std::nullopt;
 }
@@ -874,8 +879,7 @@ void mdlViewProcess::PlotZoomCurve(Surface& dc, int channel, Point origin, doubl
 
     // Each stretch of records in time order is drawn on its own, from the record before
     // the window to the record after it; the stretches take as many entries as they need.
-    const std::vector<std::size_t> none;
-    const std::vector<std::size_t>& steps = m_summary.size() == n ? m_summary.stepBacks() : none;
+    const std::vector<std::size_t> steps = StepBacks();
     std::size_t a = 0;
     for (std::size_t k = 0; k <= steps.size(); ++k) {
         const std::size_t b = k < steps.size() ? steps[k] : n;
@@ -946,7 +950,7 @@ const mdlViewProcess::ZoomCurvePlan& mdlViewProcess::ZoomCurvePlanNow(int x0)
     auto columnOf = [&](double t) { return std::min(static_cast<int>(std::floor((t - S) / delta)), W - 1); };
     auto outsideX = [&](double t) { return drawing::clampCoordinate(x0 + static_cast<long long>(drawing::toCoordinate((t - S) / delta))); };
     using Step = ZoomCurvePlan::Step;
-    const std::vector<std::size_t>& steps = m_summary.stepBacks();
+    const std::vector<std::size_t> steps = StepBacks();
     std::size_t a = 0;
     for (std::size_t k = 0; k <= steps.size(); ++k) {
         const std::size_t b = k < steps.size() ? steps[k] : n;
