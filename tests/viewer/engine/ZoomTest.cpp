@@ -339,3 +339,19 @@ TEST_F(Zoom, WindowBetweenTwoRecordsIsOneLineAcross)
     EXPECT_NEAR(red[0].x1, L - 360, 1);
     EXPECT_NEAR(red[0].x2, L + 1800, 1);
 }
+
+TEST_F(Zoom, LookupOfADamagedFileSteppingBackAtEveryOtherRecord)
+{
+    // Record 2k at k + 11 s, record 2k + 1 at k s: more step-backs than the summary lists.
+    std::vector<std::pair<long long, std::vector<float>>> recs;
+    for (long long k = 0; k < 70000; ++k) {
+        recs.push_back({ k + 11, { 1 } });
+        recs.push_back({ k, { 2 } });
+    }
+    ASSERT_TRUE(graph.load(recs));
+    ASSERT_TRUE(g.m_summary.moreStepBacks());
+    EXPECT_EQ(g.StepBacks().size(), 70000u);
+    // Only pairs (2k + 1, 2k + 2) bracket a time: k .. k + 12.
+    EXPECT_EQ(g.FindNearestRecord(kDay + 5 * kSecond), 1u);
+    EXPECT_EQ(g.FindNearestRecord(kDay + 69990 * kSecond), 139958u);
+}
