@@ -24,6 +24,14 @@ CVX300ViewerUpdateView::CVX300ViewerUpdateView(QWidget* parent)
 {
     setObjectName(QStringLiteral("GraphView"));
     m_window->setGeometry(rect());
+    connect(m_window, &GraphWindow::pointPlaced, this, [this](std::size_t record) {
+        if (m_bar)
+            m_bar->ShowPointValues(record);
+    });
+    connect(m_window, &GraphWindow::intervalPlaced, this, [this](std::size_t a, std::size_t b) {
+        if (m_bar)
+            m_bar->ShowIntervalValues(a, b);
+    });
 }
 
 void CVX300ViewerUpdateView::resizeEvent(QResizeEvent* event)
@@ -83,21 +91,7 @@ bool CVX300ViewerUpdateView::runCommand(int id)
 
 bool CVX300ViewerUpdateView::ZoomFits(int mode) const
 {
-    // Level 0: factors 1, virtual width the plot width.
-    const std::uint32_t M = static_cast<std::uint32_t>(m_graph.m_nMarginLeft + m_graph.m_nMarginRight);
-    const double seconds = std::round((m_graph.m_dViewEnd - m_graph.m_dViewStart) * 86400.0);
-    const std::uint32_t Wp = static_cast<std::uint32_t>(std::max(m_graph.m_nPlotWidth, 0));
-    const double widthLimit = static_cast<double>(M) + (seconds > 0 ? seconds : 0) * Wp;
-    const bool horizontal = M + Wp < widthLimit && M + Wp < 268435455u;
-    // Whole seconds of the displayed range; an OLE date difference of 13 s may come out a
-    // hair below 13, which must not count as 12.
-    const bool span = std::trunc((m_graph.m_dViewEnd - m_graph.m_dViewStart) * 86400.0 + 1e-6) > 12;
-    switch (mode) {
-    case kZoomModeX: return horizontal && span;
-    case kZoomModeY: return true;
-    case kZoomModeXY: return horizontal && span;
-    default: return false;
-    }
+    return m_graph.ZoomAvailable(mode);
 }
 
 CVX300ViewerUpdateView::CommandState CVX300ViewerUpdateView::updateCommandState(int id)

@@ -76,8 +76,7 @@ public:
     void OnHelp();
     void OnBlackWhitePrint();
 
-    // Whether a further zoom of the kind (6 X, 2 Y, 3 XY) fits the current level. The zoom
-    // levels come with the zoom work; until then level 0 is the only level.
+    // Whether a further zoom of the kind (6 X, 2 Y, 3 XY) fits the current level.
     virtual bool ZoomFits(int mode) const;
 
     // Repaints the graph (the draw request stays as it is).

@@ -1,5 +1,6 @@
 #include "viewer/app/GraphWindow.h"
 
+#include "platform/controls/ScrollBarAdaptor.h"
 #include "platform/drawing/PainterSurface.h"
 
 #include <QMouseEvent>
@@ -21,7 +22,33 @@ GraphWindow::GraphWindow(mdlViewProcess& graph, QWidget* parent)
     m_vBar->setRange(0, 0);
     m_hBar->hide();
     m_vBar->hide();
+    m_hAdaptor = new controls::ScrollBarAdaptor(m_hBar, this);
+    m_vAdaptor = new controls::ScrollBarAdaptor(m_vBar, this);
+    connect(m_hAdaptor, &controls::ScrollBarAdaptor::scrolled, this, [this](int code) {
+        if (m_graph.OnHScroll(code))
+            update();
+    });
+    connect(m_vAdaptor, &controls::ScrollBarAdaptor::scrolled, this, [this](int code) {
+        if (m_graph.OnVScroll(code))
+            update();
+    });
+    m_graph.m_pScrollBars = this;
     placeBars();
+}
+
+ScrollInfo GraphWindow::GetScrollInfo(int bar) const
+{
+    const controls::ScrollBarAdaptor* a = bar == kVerticalBar ? m_vAdaptor : m_hAdaptor;
+    return { a->maximum(), a->page(), a->position() };
+}
+
+void GraphWindow::SetScrollInfo(int bar, const ScrollInfo& info)
+{
+    controls::ScrollBarAdaptor* a = bar == kVerticalBar ? m_vAdaptor : m_hAdaptor;
+    const bool was = a->shown();
+    a->setInfo(info.max, info.page, info.pos);
+    if (was != a->shown())
+        placeBars();
 }
 
 void GraphWindow::showHorizontalBar(bool shown)
@@ -67,6 +94,17 @@ QImage GraphWindow::renderPicture(QSize size)
 
 void GraphWindow::paintEvent(QPaintEvent*)
 {
+    if (m_overlayOnly && !m_picture.isNull() && m_picture.size() == size()) {
+        // Only the overlay moved: the cached picture is shown again under it.
+        m_overlayOnly = false;
+        QImage shown = m_picture;
+        drawOverlay(shown);
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), shown);
+        emit overlayRequested(painter);
+        return;
+    }
+    m_overlayOnly = false;
     QImage image(size(), QImage::Format_RGB32);
     const mdlViewProcess::PaintResult result = paintPicture(image);
     if (result.hideScrollBars) {
@@ -78,13 +116,42 @@ void GraphWindow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (result.copy) {
         const Rect& r = result.copyRect;
-        painter.drawImage(QPoint(0, 0), image, QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
         m_picture = image;
+        QImage shown = image;
+        drawOverlay(shown);
+        painter.drawImage(QPoint(0, 0), shown, QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
     } else if (!m_picture.isNull()) {
         // Nothing new is drawn: the screen keeps what it showed.
-        painter.drawImage(QPoint(0, 0), m_picture);
+        QImage shown = m_picture;
+        drawOverlay(shown);
+        painter.drawImage(QPoint(0, 0), shown);
     }
     emit overlayRequested(painter);
+}
+
+void GraphWindow::drawOverlay(QImage& image) const
+{
+    if (!m_graph.m_bFileLoaded)
+        return;
+    const mdlViewProcess::Overlay o = m_graph.GetOverlay();
+    QPainter p(&image);
+    for (const auto& line : o.cursors) {
+        p.setPen(QPen(QColor(line.color.r, line.color.g, line.color.b), 3, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(line.x, line.yFrom, line.x, line.yTo);
+    }
+    if (o.xorLineX) {
+        // Red over white shows cyan; drawing it again would take it away.
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.setPen(QPen(QColor(255, 0, 0), 3, Qt::SolidLine, Qt::FlatCap));
+        const int T = m_graph.m_nMarginTop;
+        p.drawLine(*o.xorLineX, T, *o.xorLineX, T + m_graph.m_nPlotHeight - 2);
+    }
+    if (o.invertedBox) {
+        // The box area inverted: drawing it again restores it.
+        p.setCompositionMode(QPainter::RasterOp_NotDestination);
+        const Rect& b = *o.invertedBox;
+        p.fillRect(QRect(b.left, b.top, b.right - b.left, b.bottom - b.top), Qt::black);
+    }
 }
 
 void GraphWindow::resizeEvent(QResizeEvent* event)
@@ -93,19 +160,59 @@ void GraphWindow::resizeEvent(QResizeEvent* event)
     placeBars();
 }
 
+void GraphWindow::handleMouse(const mdlViewProcess::MouseResult& r)
+{
+    if (r.repaint)
+        update();
+    if (r.showPoint)
+        emit pointPlaced(m_graph.GetCursorRecord());
+    if (r.showInterval) {
+        const auto ab = m_graph.GetCursorRecords();
+        emit intervalPlaced(ab[0], ab[1]);
+    }
+}
+
 void GraphWindow::mousePressEvent(QMouseEvent* event)
 {
-    emit mousePressed(event->position().toPoint(), event->button());
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && m_graph.m_bFileLoaded && m_graph.HasZoomStack()) {
+        const mdlViewProcess::MouseResult r = m_graph.OnLButtonDown({ at.x(), at.y() });
+        m_overlayOnly = r.repaint;
+        handleMouse(r);
+    }
+    emit mousePressed(at, event->button());
 }
 
 void GraphWindow::mouseReleaseEvent(QMouseEvent* event)
 {
-    emit mouseReleased(event->position().toPoint(), event->button());
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && m_graph.m_bFileLoaded && m_graph.HasZoomStack()) {
+        const double shownFrom = m_graph.CurrentLevel().dDispStart;
+        const int level = m_graph.m_nZoomLevel;
+        const mdlViewProcess::MouseResult r = m_graph.OnLButtonUp({ at.x(), at.y() });
+        // A new zoom level, or a window moved back to a record, is a new picture; a placed
+        // cursor alone changes only what lies over the picture.
+        m_overlayOnly = (r.showPoint || r.showInterval) && level == m_graph.m_nZoomLevel
+                        && shownFrom == m_graph.CurrentLevel().dDispStart;
+        if (!r.repaint && m_graph.m_bBoxShown == false)
+            m_overlayOnly = true;
+        handleMouse(r);
+        if (!r.repaint)
+            update(); // the box of a refused zoom leaves the screen
+    }
+    emit mouseReleased(at, event->button());
 }
 
 void GraphWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    emit mouseMoved(event->position().toPoint(), event->buttons());
+    const QPoint at = event->position().toPoint();
+    if (m_graph.m_bFileLoaded && m_graph.HasZoomStack()) {
+        const mdlViewProcess::MouseResult r = m_graph.OnMouseMove({ at.x(), at.y() }, event->buttons() & Qt::LeftButton);
+        if (r.repaint)
+            m_overlayOnly = true;
+        handleMouse(r);
+    }
+    emit mouseMoved(at, event->buttons());
 }
 
 } // namespace vx::viewer

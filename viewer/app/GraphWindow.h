@@ -10,9 +10,13 @@
 
 class QScrollBar;
 
+namespace vx::controls {
+class ScrollBarAdaptor;
+}
+
 namespace vx::viewer {
 
-class GraphWindow : public QWidget {
+class GraphWindow : public QWidget, public ScrollBarPort {
     Q_OBJECT
 public:
     GraphWindow(mdlViewProcess& graph, QWidget* parent = nullptr);
@@ -31,6 +35,12 @@ public:
     void showHorizontalBar(bool shown);
     void showVerticalBar(bool shown);
 
+    // The bars as the graph drives them.
+    ScrollInfo GetScrollInfo(int bar) const override;
+    void SetScrollInfo(int bar, const ScrollInfo& info) override;
+    controls::ScrollBarAdaptor* horizontalAdaptor() const { return m_hAdaptor; }
+    controls::ScrollBarAdaptor* verticalAdaptor() const { return m_vAdaptor; }
+
 signals:
     // Mouse input over the graph, in window pixels (the cursors and zoom boxes use it).
     void mousePressed(QPoint at, Qt::MouseButton button);
@@ -38,6 +48,9 @@ signals:
     void mouseMoved(QPoint at, Qt::MouseButtons buttons);
     // Drawn on the screen after the picture is copied: the cursor overlay.
     void overlayRequested(QPainter& painter);
+    // A cursor was placed: the channel bar shows the record's values or the statistics.
+    void pointPlaced(std::size_t record);
+    void intervalPlaced(std::size_t a, std::size_t b);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,12 +61,18 @@ protected:
 
 private:
     void placeBars();
+    void handleMouse(const mdlViewProcess::MouseResult& r);
+    // The cursors, the zoom box and the moving line over a copy of the picture.
+    void drawOverlay(QImage& image) const;
     mdlViewProcess::PaintResult paintPicture(QImage& image);
 
     mdlViewProcess& m_graph;
     QScrollBar* m_hBar = nullptr;
     QScrollBar* m_vBar = nullptr;
     QImage m_picture;
+    controls::ScrollBarAdaptor* m_hAdaptor = nullptr;
+    controls::ScrollBarAdaptor* m_vAdaptor = nullptr;
+    bool m_overlayOnly = false; // the next paint changes only what lies over the picture
 };
 
 } // namespace vx::viewer

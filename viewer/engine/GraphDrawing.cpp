@@ -170,12 +170,36 @@ mdlViewProcess::PaintResult mdlViewProcess::DrawGraph(Surface& dc, const Rect& c
         m_nZoomLevel = 0;
         [[fallthrough]];
     case kDrawFull:
+        if (m_pScrollBars) {
+            m_pScrollBars->SetScrollInfo(kVerticalBar, {});
+            m_pScrollBars->SetScrollInfo(kHorizontalBar, {});
+        }
+        m_nHScrollHeight = m_nVScrollWidth = 0;
         if (HasPlot())
             DrawFullView(dc);
         result.copy = true;
         result.copyRect = client;
         result.hideScrollBars = true;
         UpdateScaleValues();
+        InitZoomStack();
+        break;
+    case kDrawZoomX:
+    case kDrawZoomY:
+    case kDrawZoomXY:
+    case kDrawZoomOut:
+        if (!HasPlot() || !HasZoomStack() || m_nZoomLevel < 1)
+            break;
+        if (m_nDrawRequest == kDrawZoomX)
+            DrawZoomX(dc);
+        else if (m_nDrawRequest == kDrawZoomY)
+            DrawZoomY(dc);
+        else if (m_nDrawRequest == kDrawZoomXY)
+            DrawZoomXY(dc);
+        else
+            DrawZoomOut(dc);
+        // The strips of the shown bars are left out of the copy.
+        result.copy = true;
+        result.copyRect = { client.left, client.top, client.right - m_nVScrollWidth, client.bottom - m_nHScrollHeight };
         break;
     default:
         break;

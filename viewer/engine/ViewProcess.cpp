@@ -505,16 +505,36 @@ std::string mdlViewProcess::GetRangeEndTimeText(int, std::size_t a, std::size_t 
     return s.valid ? recordTimeText(m_records.packedTime(s.to)) : std::string();
 }
 
+namespace {
+
+// The exact walk of a stretch, kept for the stretches whose summary cannot stand for it
+// (a not-a-number value: the walk keeps the first value and skips later ones).
+double walkBest(const RecordStore& records, int c, std::size_t from, std::size_t to, bool largest)
+{
+    double best = records.value(from, c);
+    for (std::size_t i = from + 1; i <= to; ++i) {
+        const double v = records.value(i, c);
+        if (largest ? v > best : v < best)
+            best = v;
+    }
+    return best;
+}
+
+} // namespace
+
+// The three statistics read the block summary: a few hundred steps per channel however
+// long the stretch is.
 std::string mdlViewProcess::GetRangeMaxText(int c, std::size_t a, std::size_t b) const
 {
     const Stretch s = stretchOf(m_records, a, b);
     if (!s.valid || !validChannel(c))
         return {};
-    double best = m_records.value(s.from, c);
-    for (std::size_t i = s.from + 1; i <= s.to; ++i)
-        if (m_records.value(i, c) > best)
-            best = m_records.value(i, c);
-    return fixed2Text(best);
+    if (m_summary.size() == m_records.size()) {
+        const ChannelRange r = m_summary.range(c, s.from, s.to + 1);
+        if (std::isfinite(r.max) && !std::isnan(m_records.value(s.from, c)))
+            return fixed2Text(r.max);
+    }
+    return fixed2Text(walkBest(m_records, c, s.from, s.to, true));
 }
 
 std::string mdlViewProcess::GetRangeMinText(int c, std::size_t a, std::size_t b) const
@@ -522,11 +542,12 @@ std::string mdlViewProcess::GetRangeMinText(int c, std::size_t a, std::size_t b)
     const Stretch s = stretchOf(m_records, a, b);
     if (!s.valid || !validChannel(c))
         return {};
-    double best = m_records.value(s.from, c);
-    for (std::size_t i = s.from + 1; i <= s.to; ++i)
-        if (m_records.value(i, c) < best)
-            best = m_records.value(i, c);
-    return fixed2Text(best);
+    if (m_summary.size() == m_records.size()) {
+        const ChannelRange r = m_summary.range(c, s.from, s.to + 1);
+        if (std::isfinite(r.max) && std::isfinite(r.min) && !std::isnan(m_records.value(s.from, c)))
+            return fixed2Text(r.min);
+    }
+    return fixed2Text(walkBest(m_records, c, s.from, s.to, false));
 }
 
 std::string mdlViewProcess::GetRangeAverageText(int c, std::size_t a, std::size_t b) const
@@ -535,8 +556,12 @@ std::string mdlViewProcess::GetRangeAverageText(int c, std::size_t a, std::size_
     if (!s.valid || !validChannel(c))
         return {};
     double sum = 0.0;
-    for (std::size_t i = s.from; i <= s.to; ++i)
-        sum += m_records.value(i, c);
+    if (m_summary.size() == m_records.size()) {
+        sum = m_summary.range(c, s.from, s.to + 1).sum;
+    } else {
+        for (std::size_t i = s.from; i <= s.to; ++i)
+            sum += m_records.value(i, c);
+    }
     return fixed2Text(sum / static_cast<double>(s.to - s.from + 1));
 }
 

@@ -9,6 +9,7 @@
 #include "viewer/engine/RecordModel.h"
 #include "viewer/engine/TextExport.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -64,6 +65,63 @@ struct LinePen {
     int width = 1;
     int type = 0;
     int style = 0;
+};
+
+// One level of the zoom stack. Times are OLE dates; per channel the displayed Y window.
+struct ZoomLevel {
+    int nVirtualWidth = 0;   // plot width * dFactorX, cut: the horizontal bar's range
+    int nVirtualHeight = 0;  // plot height * dFactorY, cut: the vertical bar's range
+    int nHScrollLast = 0;    // bar positions at which the ranges were last brought up to date
+    int nVScrollLast = 0;
+    int nHScrollPos = 0;     // bar positions read back at the level's last paint
+    int nVScrollPos = 0;
+    double dTimeStep = 0;
+    std::array<double, kChannelSlots> dValueStep {};
+    double dFactorX = 1.0, dFactorY = 1.0;
+    double dDataStart = 0, dDataEnd = 0; // the whole range
+    double dDispStart = 0, dDispEnd = 0; // the time window shown
+    std::array<double, kChannelSlots> dBaseMax {}, dBaseMin {};
+    std::array<double, kChannelSlots> dTop {}, dBottom {};
+};
+
+// Scroll bar settings as the graph sees them: minimum 0, maximum, page and position. A bar
+// with maximum 0 or page 0 is hidden; the position stays within 0 .. maximum - page + 1.
+struct ScrollInfo {
+    int max = 0, page = 0, pos = 0;
+    friend bool operator==(const ScrollInfo&, const ScrollInfo&) = default;
+};
+inline int clampScrollPosition(int max, int page, int pos)
+{
+    const int top = std::max(max - page + 1, 0);
+    return pos < 0 ? 0 : pos > top ? top : pos;
+}
+enum ScrollBarId : int { kHorizontalBar = 0, kVerticalBar = 1 };
+// Scroll-bar codes of the scroll handlers.
+enum ScrollCode : int {
+    kScrollLineBack = 0, kScrollLineForward = 1, kScrollPageBack = 2, kScrollPageForward = 3,
+    kScrollThumbPosition = 4, kScrollThumbTrack = 5, kScrollEnd = 8,
+};
+
+// The graph window's two scroll bars as the engine drives them.
+class ScrollBarPort {
+public:
+    virtual ~ScrollBarPort() = default;
+    virtual ScrollInfo GetScrollInfo(int bar) const = 0;
+    // Sets range, page and position together; the position is kept within the range.
+    virtual void SetScrollInfo(int bar, const ScrollInfo& info) = 0;
+};
+
+// Bars without a window (the engine's own tests and the benchmarks).
+class MemoryScrollBars : public ScrollBarPort {
+public:
+    ScrollInfo GetScrollInfo(int bar) const override { return m_bars[bar == kVerticalBar]; }
+    void SetScrollInfo(int bar, const ScrollInfo& info) override
+    {
+        m_bars[bar == kVerticalBar] = { info.max, info.page, clampScrollPosition(info.max, info.page, info.pos) };
+    }
+
+private:
+    std::array<ScrollInfo, 2> m_bars {};
 };
 
 // Zoom and interaction state.
@@ -309,6 +367,107 @@ public:
     // The per-column form; false (nothing drawn) when it cannot stand for the full form.
     bool PlotFullCurveByColumns(drawing::Surface& dc, int channel, Point origin, double f, int type);
 
+    // --- Zoom, cursors and scrolling (ZoomControl.cpp) -------------------------------------
+    // Builds the stack: level 0 is the display range m_dViewStart..m_dViewEnd with the
+    // channels' scales. False when there is no plot to build it for.
+    bool InitZoomStack();
+    ZoomLevel& Level(int level) { return m_pZoomStack[static_cast<std::size_t>(level)]; }
+    const ZoomLevel& Level(int level) const { return m_pZoomStack[static_cast<std::size_t>(level)]; }
+    const ZoomLevel& CurrentLevel() const { return Level(m_nZoomLevel); }
+    bool HasZoomStack() const { return !m_pZoomStack.empty(); }
+    // Makes the entry above the current level current; false (nothing changed) when the
+    // current level is the stack's last entry.
+    bool PushZoomLevel();
+    void SetZoomTimeRange(int xFrom, int xTo);
+    void SetZoomValueRange(int yFrom, int yTo);
+    // Whether a further zoom of the kind (6 X, 2 Y, 3 XY) fits the current level.
+    bool ZoomAvailable(int mode) const;
+    int GetFullGraphHeight() const;
+    // The displayed span of the current level in whole seconds.
+    long long DisplayedSeconds() const;
+
+    // What a mouse message asks of the window.
+    struct MouseResult {
+        bool repaint = false;       // invalidate the view
+        bool showPoint = false;     // the channel bar shows the point values
+        bool showInterval = false;  // the channel bar shows the interval statistics
+    };
+    MouseResult OnLButtonDown(Point pt);
+    MouseResult OnMouseMove(Point pt, bool leftHeld);
+    MouseResult OnLButtonUp(Point pt);
+    void DrawZoomBox(int x, int y);
+    void DragIntervalCursor(int x, int y);
+    void EraseIntervalCursors();
+
+    // The record nearest to time t among neighbouring pairs that bracket it (a tie goes to
+    // the later one), by halving inside each stretch of records in time order.
+    std::optional<std::size_t> FindNearestRecord(double t) const;
+    // Indices of the records earlier than the one before them: the summary's list, or, when
+    // that list is not complete (a damaged file), all of them found by one pass.
+    std::vector<std::size_t> StepBacks() const;
+    // Time under a cursor at window x.
+    double CursorTime(int x) const;
+    void SnapPointCursor();
+    void SnapIntervalCursors();
+    std::size_t GetCursorRecord() const;
+    std::array<std::size_t, 2> GetCursorRecords() const;
+
+    // What is drawn over the graph picture after it is copied.
+    struct Overlay {
+        std::optional<Rect> invertedBox;   // the zoom box, inverted
+        std::optional<int> xorLineX;       // the moving second cursor, red in XOR mode
+        struct Line { int x; drawing::Color color; int yFrom, yTo; };
+        std::vector<Line> cursors;         // width 3, copied
+    };
+    Overlay GetOverlay() const;
+
+    // Scroll-bar messages (code as ScrollCode); true when the view is to be repainted.
+    bool OnHScroll(int code);
+    bool OnVScroll(int code);
+    ScrollBarPort* m_pScrollBars = nullptr;
+
+    // Zoomed redraws.
+    void DrawZoomX(drawing::Surface& dc);
+    void DrawZoomY(drawing::Surface& dc);
+    void DrawZoomXY(drawing::Surface& dc);
+    void DrawZoomOut(drawing::Surface& dc);
+    void ApplyHScroll();
+    void ApplyVScroll();
+    int GetZoomHScrollPos() const;
+    int GetZoomVScrollPos(int channel) const;
+    void DrawChannelCurve(drawing::Surface& dc, int channel);
+    // The curve over the current level's window: only the records inside it are visited,
+    // with one on each side to carry the line to the plot edges.
+    void PlotZoomCurve(drawing::Surface& dc, int channel, Point origin, double f, int type);
+    void DrawZoomChannelAxis(drawing::Surface& dc, int channel);
+    void DrawZoomTimeLabels(drawing::Surface& dc);
+
+    // The steps of the zoomed curve that do not depend on the channel (which records are
+    // visited, at which x, and per column of dense records their extremes), worked out once
+    // per window and shared by the channels drawn with a one-pixel solid pen.
+    struct ZoomCurvePlan {
+        enum Op : std::uint8_t { Move, Draw, Column };
+        struct Step {
+            Op op = Move;
+            int x = 0;
+            std::size_t first = 0, last = 0;
+            std::uint32_t group = 0; // extremes of a Column step: mins/maxs[group * 12 + channel]
+        };
+        std::vector<Step> steps;
+        std::vector<float> mins, maxs;
+        double start = 0, end = 0;
+        int columns = -1, x0 = 0;
+        std::size_t records = 0;
+        std::uint64_t generation = ~0ull;
+    };
+    const ZoomCurvePlan& ZoomCurvePlanNow(int x0);
+    ZoomCurvePlan m_zoomPlan;
+
+    std::vector<ZoomLevel> m_pZoomStack;
+    // Height of the box that made each level (the Y factor is taken from it).
+    std::array<int, kZoomLevels> m_nLevelBoxHeight {};
+    bool m_bBoxShown = false;      // the zoom box is on screen
+    bool m_bDragLineShown = false; // the moving second cursor is on screen
     // The steps of the full-range curve that do not depend on the channel (which records
     // go to which column, where the pen moves, where the curve stops), worked out once per
     // data and layout and shared by the twelve channels.

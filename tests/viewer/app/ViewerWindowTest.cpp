@@ -414,10 +414,12 @@ TEST_F(ViewerWindowTest, ZoomPointIntervalAndAutoScaleCommands)
     f->runCommand(ID_X_SCALE_RESET);
     EXPECT_DOUBLE_EQ(g.m_dViewStart, g.m_dtDataStart.date);
     g.m_dViewEnd = g.m_dViewStart + 12.0 / 86400;
+    g.InitZoomStack(); // as the next full paint does
     f->updateCommandStates();
     EXPECT_FALSE(f->action(ID_ZOOM_X)->isEnabled());
     EXPECT_FALSE(f->action(ID_ZOOM_XY)->isEnabled());
     g.m_dViewEnd = g.m_dViewStart + 13.0 / 86400;
+    g.InitZoomStack();
     f->updateCommandStates();
     EXPECT_TRUE(f->action(ID_ZOOM_X)->isEnabled());
 }
