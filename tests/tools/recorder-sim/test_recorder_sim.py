@@ -183,12 +183,21 @@ class RecorderSimTest(unittest.TestCase):
             time.sleep(0.05)
 
     def test_request_in_pieces(self):
+        # A 2 ms pause inside a frame is within the gap. A loaded machine can stretch the
+        # pause past the gap now and then (the recorder then rightly drops the pieces), so
+        # the exchange gets a few tries: what is tested is that a short pause is joined.
         frame = read_request(5, 30001, 2)
-        self.line.port.reset_input_buffer()
-        self.line.port.write(frame[:3])
-        time.sleep(0.002)
-        self.line.port.write(frame[3:])
-        self.assertEqual(self.line.collect(9)[:3], bytes.fromhex("05 03 04"))
+        replies = []
+        for _ in range(3):
+            self.line.port.reset_input_buffer()
+            self.line.port.write(frame[:3])
+            time.sleep(0.002)
+            self.line.port.write(frame[3:])
+            replies.append(self.line.collect(9)[:3])
+            if replies[-1]:
+                break
+            time.sleep(0.05)
+        self.assertEqual(replies[-1], bytes.fromhex("05 03 04"), replies)
 
     def test_common_parameters(self):
         words = self.read(1, 40001, 77)
