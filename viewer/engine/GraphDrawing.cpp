@@ -274,11 +274,11 @@ void mdlViewProcess::DrawDottedLine(Surface& dc, int xFrom, int xTo, int y)
     dc.setPen(old);
 }
 
-void mdlViewProcess::DrawChannelAxis(Surface& dc, int channel)
+bool mdlViewProcess::DrawAxisAndTitle(Surface& dc, int channel)
 {
     const int k = VisibleRank(channel);
     if (k == 0 || !HasPlot())
-        return;
+        return false;
     const int T = m_nMarginTop, B = m_rcPlot.bottom, h = m_nVLineStep;
     const int x = m_nMarginLeft + (k - 1) * m_nHLineStep;
     for (int y = T; y < B; y += h) {
@@ -288,7 +288,13 @@ void mdlViewProcess::DrawChannelAxis(Surface& dc, int channel)
     }
     DrawAxisLine(dc, channel, m_nHLineStep);
     DrawChannelTitle(dc, channel, m_nHLineStep);
-    DrawScaleLabels(dc, channel, m_nVLineStep);
+    return true;
+}
+
+void mdlViewProcess::DrawChannelAxis(Surface& dc, int channel)
+{
+    if (DrawAxisAndTitle(dc, channel))
+        DrawScaleLabels(dc, channel, m_nVLineStep);
 }
 
 void mdlViewProcess::DrawAxisLine(Surface& dc, int channel, int columnWidth)

@@ -329,6 +329,8 @@ public:
     void DrawGrid(drawing::Surface& dc);
     void DrawFullChannelCurve(drawing::Surface& dc, int channel);
     void DrawChannelAxis(drawing::Surface& dc, int channel);
+    // Ticks, axis line and title of a visible channel; false when nothing was drawn.
+    bool DrawAxisAndTitle(drawing::Surface& dc, int channel);
     void DrawAxisLine(drawing::Surface& dc, int channel, int columnWidth);
     void DrawChannelTitle(drawing::Surface& dc, int channel, int columnWidth);
     void DrawScaleLabels(drawing::Surface& dc, int channel, int rowHeight);

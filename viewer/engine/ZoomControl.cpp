@@ -996,21 +996,11 @@ const mdlViewProcess::ZoomCurvePlan& mdlViewProcess::ZoomCurvePlanNow(int x0)
 
 void mdlViewProcess::DrawZoomChannelAxis(Surface& dc, int channel)
 {
-    const int k = VisibleRank(channel);
-    if (k == 0 || !HasPlot())
+    if (!DrawAxisAndTitle(dc, channel))
         return;
-    const int T = m_nMarginTop, B = m_rcPlot.bottom, h = m_nVLineStep;
-    const int x = m_nMarginLeft + (k - 1) * m_nHLineStep;
-    for (int y = T; y < B; y += h) {
-        DrawSolidLine(dc, x, x + 10, y + h / 2);
-        DrawSolidLine(dc, x, x + 10, y + h / 4);
-        DrawSolidLine(dc, x, x + 10, y + (3 * h) / 4);
-    }
-    DrawAxisLine(dc, channel, m_nHLineStep);
-    DrawChannelTitle(dc, channel, m_nHLineStep);
     const ZoomLevel& z = CurrentLevel();
     const double top = std::max(z.dTop[channel], z.dBottom[channel]);
-    DrawScaleLabelsFrom(dc, top, std::fabs(z.dTop[channel] - z.dBottom[channel]) / 10, h);
+    DrawScaleLabelsFrom(dc, top, std::fabs(z.dTop[channel] - z.dBottom[channel]) / 10, m_nVLineStep);
 }
 
 void mdlViewProcess::DrawZoomTimeLabels(Surface& dc)

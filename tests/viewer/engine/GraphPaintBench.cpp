@@ -7,6 +7,7 @@
 // The files are generated into the temporary folder and deleted at exit.
 #include "platform/drawing/PainterSurface.h"
 #include "viewer/engine/ViewProcess.h"
+#include "BenchFiles.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -24,79 +25,13 @@
 #include <vector>
 
 using namespace vx::viewer;
+using namespace vx::viewer::bench;
 namespace fs = std::filesystem;
 
 namespace {
 
-// Text needs the font machinery of a GUI application.
-void ensureApp()
-{
-    static std::unique_ptr<QGuiApplication> app;
-    if (!app) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_viewer_graph";
-        static char* argv[] = { name, nullptr };
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
-}
 
-void putBE32(std::uint8_t* p, std::uint32_t w)
-{
-    p[0] = static_cast<std::uint8_t>(w >> 24);
-    p[1] = static_cast<std::uint8_t>(w >> 16);
-    p[2] = static_cast<std::uint8_t>(w >> 8);
-    p[3] = static_cast<std::uint8_t>(w);
-}
 
-// n records one second apart from 2025/01/01, 12 channels of slow waves with noise.
-fs::path generated(std::uint64_t n)
-{
-    static std::map<std::uint64_t, fs::path> files;
-    if (auto it = files.find(n); it != files.end())
-        return it->second;
-    const fs::path path = fs::temp_directory_path() / ("vx-viewer-graph-bench-" + std::to_string(n) + ".vxg");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::vector<std::uint8_t> header(512, 0);
-    const char sig[] = "VX300 LOG DATA";
-    std::copy(sig, sig + 14, header.begin());
-    header[16] = 2;
-    out.write(reinterpret_cast<const char*>(header.data()), 512);
-    static constexpr int kDays[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
-    int y = 2025, mo = 1, d = 1, h = 0, mi = 0, s = 0;
-    std::vector<std::uint8_t> block;
-    block.reserve(65536 * 64);
-    std::uint32_t noise = 12345;
-    for (std::uint64_t k = 0; k < n; ++k) {
-        std::uint8_t rec[64] = {};
-        putBE32(rec, static_cast<std::uint32_t>(s | mi << 6 | h << 12 | d << 17 | mo << 22 | (y - 2000) << 26));
-        for (int c = 0; c < 12; ++c) {
-            noise = noise * 1664525u + 1013904223u;
-            const float v = static_cast<float>(50 + 40 * std::sin(static_cast<double>(k) / (5000.0 + 700 * c) + c)
-                                               + static_cast<double>(noise >> 24) / 64.0);
-            std::uint32_t b;
-            std::memcpy(&b, &v, 4);
-            putBE32(rec + 4 + 4 * c, b);
-        }
-        block.insert(block.end(), rec, rec + 64);
-        if (block.size() >= 65536 * 64) {
-            out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
-            block.clear();
-        }
-        if (++s == 60 && (s = 0, ++mi == 60) && (mi = 0, ++h == 24) && (h = 0, ++d > kDays[mo - 1] + (mo == 2 && y % 4 == 0)))
-            if (d = 1, ++mo == 13)
-                mo = 1, ++y;
-    }
-    out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
-    out.close();
-    if (files.empty())
-        std::atexit([] {
-            for (const auto& [count, p] : files)
-                fs::remove(p);
-        });
-    files[n] = path;
-    return path;
-}
 
 void scaleAll(mdlViewProcess& g)
 {
@@ -116,26 +51,12 @@ void paint(mdlViewProcess& g, QImage& image)
     g.DrawGraph(s, { 0, 0, image.width(), image.height() });
 }
 
-double peakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return 0;
-}
 
 // The full view of the whole file at 1600 x 1000, the file already open.
 void fullViewPaint(benchmark::State& state, std::uint64_t n)
 {
     ensureApp();
-    const fs::path path = generated(n);
+    const fs::path path = generated(n, "vx-viewer-graph-bench");
     mdlViewProcess g;
     if (!g.OpenDataFile(path.string())) {
         state.SkipWithError("open failed");
@@ -152,7 +73,7 @@ void fullViewPaint(benchmark::State& state, std::uint64_t n)
 void openAndPaint(benchmark::State& state, std::uint64_t n)
 {
     ensureApp();
-    const fs::path path = generated(n);
+    const fs::path path = generated(n, "vx-viewer-graph-bench");
     QImage image(1600, 1000, QImage::Format_RGB32);
     for (auto _ : state) {
         mdlViewProcess g;
@@ -170,7 +91,7 @@ void openAndPaint(benchmark::State& state, std::uint64_t n)
 // The yardstick: cat of the same file to /dev/null.
 void catFile(benchmark::State& state, std::uint64_t n)
 {
-    const fs::path path = generated(n);
+    const fs::path path = generated(n, "vx-viewer-graph-bench");
     const std::string command = "cat '" + path.string() + "' >/dev/null";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0)

@@ -6,6 +6,7 @@
 // temporary folder and deleted at exit; Cat reads the same file for the ratio.
 #include "platform/drawing/PainterSurface.h"
 #include "viewer/engine/ViewProcess.h"
+#include "BenchFiles.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -23,93 +24,14 @@
 #include <vector>
 
 using namespace vx::viewer;
+using namespace vx::viewer::bench;
 namespace fs = std::filesystem;
 
 namespace {
 
-void ensureApp()
-{
-    static std::unique_ptr<QGuiApplication> app;
-    if (!app) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_viewer_zoom";
-        static char* argv[] = { name, nullptr };
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
-}
 
-void putBE32(std::uint8_t* p, std::uint32_t w)
-{
-    p[0] = static_cast<std::uint8_t>(w >> 24);
-    p[1] = static_cast<std::uint8_t>(w >> 16);
-    p[2] = static_cast<std::uint8_t>(w >> 8);
-    p[3] = static_cast<std::uint8_t>(w);
-}
 
-// n records one second apart from 2025/01/01, 12 channels of slow waves with noise.
-fs::path generated(std::uint64_t n)
-{
-    static std::map<std::uint64_t, fs::path> files;
-    if (auto it = files.find(n); it != files.end())
-        return it->second;
-    const fs::path path = fs::temp_directory_path() / ("vx-viewer-zoom-bench-" + std::to_string(n) + ".vxg");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::vector<std::uint8_t> header(512, 0);
-    const char sig[] = "VX300 LOG DATA";
-    std::copy(sig, sig + 14, header.begin());
-    header[16] = 2;
-    out.write(reinterpret_cast<const char*>(header.data()), 512);
-    static constexpr int kDays[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
-    int y = 2025, mo = 1, d = 1, h = 0, mi = 0, s = 0;
-    std::vector<std::uint8_t> block;
-    block.reserve(65536 * 64);
-    std::uint32_t noise = 12345;
-    for (std::uint64_t k = 0; k < n; ++k) {
-        std::uint8_t rec[64] = {};
-        putBE32(rec, static_cast<std::uint32_t>(s | mi << 6 | h << 12 | d << 17 | mo << 22 | (y - 2000) << 26));
-        for (int c = 0; c < 12; ++c) {
-            noise = noise * 1664525u + 1013904223u;
-            const float v = static_cast<float>(50 + 40 * std::sin(static_cast<double>(k) / (5000.0 + 700 * c) + c)
-                                               + static_cast<double>(noise >> 24) / 64.0);
-            std::uint32_t b;
-            std::memcpy(&b, &v, 4);
-            putBE32(rec + 4 + 4 * c, b);
-        }
-        block.insert(block.end(), rec, rec + 64);
-        if (block.size() >= 65536 * 64) {
-            out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
-            block.clear();
-        }
-        if (++s == 60 && (s = 0, ++mi == 60) && (mi = 0, ++h == 24) && (h = 0, ++d > kDays[mo - 1] + (mo == 2 && y % 4 == 0)))
-            if (d = 1, ++mo == 13)
-                mo = 1, ++y;
-    }
-    out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
-    out.close();
-    if (files.empty())
-        std::atexit([] {
-            for (const auto& [count, p] : files)
-                fs::remove(p);
-        });
-    files[n] = path;
-    return path;
-}
 
-double peakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return 0;
-}
 
 // One opened graph per file, kept across the benchmarks of that file.
 struct Loaded {
@@ -149,7 +71,7 @@ Loaded& loaded(std::uint64_t n)
         ensureApp();
         slot = std::make_unique<Loaded>();
         mdlViewProcess& g = slot->g;
-        slot->ok = g.OpenDataFile(generated(n).string());
+        slot->ok = g.OpenDataFile(generated(n, "vx-viewer-zoom-bench").string());
         for (int c = 0; c < kChannelSlots; ++c) {
             std::snprintf(g.m_channels[c].szScaleMax, sizeof g.m_channels[c].szScaleMax, "100");
             std::snprintf(g.m_channels[c].szScaleMin, sizeof g.m_channels[c].szScaleMin, "0");
@@ -255,7 +177,7 @@ void cursorLookup(benchmark::State& state, std::uint64_t n)
 
 void catFile(benchmark::State& state, std::uint64_t n)
 {
-    const fs::path path = generated(n);
+    const fs::path path = generated(n, "vx-viewer-zoom-bench");
     const std::string command = "cat '" + path.string() + "' >/dev/null";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0)
