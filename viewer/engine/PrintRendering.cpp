@@ -303,8 +303,10 @@ void mdlViewProcess::PlotPrintCurve(Surface& dc, int channel, Point origin, doub
         m_dPrintPageEnd = page == 1 && R == 0 ? D0 + L : std::min(span.start + L, D1);
         m_bPrintNewPage = false;
     }
-    if (type < 0 || type > 2 || n <= 0 || !(L > 0))
-        return; // a partial first page narrower than one column shows nothing
+    // A partial first page narrower than one column shows nothing, nor does a page past
+    // the data's end (a page number beyond the count).
+    if (type < 0 || type > 2 || n <= 0 || !(L > 0) || !(m_dPrintPageEnd > m_dPrintPageStart))
+        return;
 
     // 2. Columns of the page's pixel scale from the window's start.
     const double ws = m_dPrintPageStart;
@@ -455,8 +457,8 @@ void mdlViewProcess::PrintPageTimeLabels(Surface& dc, const PrintGeometry& g, in
         return;
     const ZoomLevel& z = CurrentLevel();
     const double S = m_dPrintPageEnd - m_dPrintPageStart, D = z.dDispEnd - z.dDispStart;
-    if (!(D > 0))
-        return;
+    if (!(D > 0) || !(S > 0))
+        return; // no display span, or a page past the data's end
     const int Wp = g.Wp;
     // A millionth of a column above the cut: page lengths are differences of dates some
     // 40000 days from zero, a little short of whole columns.
