@@ -188,6 +188,8 @@ void installGraphPrinting(ViewerDialogs& d, std::function<void(bool)> showChanne
         }
         printer->setPageOrientation(QPageLayout::Landscape);
         printGraphPages(*printer, g, printClientSize(parent), from, to, previewBitmapPath());
+        // The channel bar saves its table at its next paint, as after every print job.
+        g.m_bSaveTablePending = true;
     };
 
     d.printPreview = [printer, showChannelBar](QWidget* parent, mdlViewProcess& g) {

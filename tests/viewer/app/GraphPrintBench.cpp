@@ -145,6 +145,33 @@ void PrintAllPages(benchmark::State& state)
 }
 BENCHMARK(PrintAllPages)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
+// The parts of one page of the one-page printout: the picture, the preview file.
+void RenderPicture(benchmark::State& state)
+{
+    Loaded& f = loaded();
+    if (!f.ok || !f.g.HasZoomStack())
+        return state.SkipWithError("open failed");
+    ZoomLevel& z = f.g.Level(0);
+    z.dDispStart = z.dDataStart;
+    z.dDispEnd = z.dDataEnd;
+    f.g.m_nActiveZoomMode = kZoomModeX;
+    for (auto _ : state) {
+        mdlViewProcess::PrintJob job;
+        benchmark::DoNotOptimize(renderPrintPicture(f.g, QSize(1600, 1000), job));
+    }
+}
+BENCHMARK(RenderPicture)->Unit(benchmark::kMillisecond);
+
+void WritePreviewFile(benchmark::State& state)
+{
+    QImage picture(1600, 1000, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QTemporaryDir dir;
+    for (auto _ : state)
+        saveBitmapFile(picture, dir.path() + "/Preview.bmp");
+}
+BENCHMARK(WritePreviewFile)->Unit(benchmark::kMillisecond);
+
 // Reading the same file, for the ratio.
 void Cat(benchmark::State& state)
 {
