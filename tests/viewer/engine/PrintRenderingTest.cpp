@@ -176,6 +176,13 @@ TEST_F(Print, BlackAndWhiteWholePageIsAllBlackPagedKeepsCurveColours)
     mdlViewProcess::PrintJob job;
     g.RenderPrintGraph(whole, job, W, H);
     ASSERT_FALSE(whole.ellipses().empty());
+    // Markers of radius 2 on every tenth record drawn to: 10, 20, ... 140 (record 0 is where
+    // the curve starts).
+    EXPECT_EQ(whole.ellipses().size(), 14u);
+    for (const Primitive& e : whole.ellipses()) {
+        EXPECT_EQ(e.x2 - e.x1, 4);
+        EXPECT_EQ(e.y2 - e.y1, 4);
+    }
     for (const Primitive& p : whole.primitives()) {
         if (p.kind == Primitive::FillRect)
             EXPECT_EQ(p.color, vx::drawing::kWhite);
