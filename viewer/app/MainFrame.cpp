@@ -1,4 +1,5 @@
 #include "viewer/app/MainFrame.h"
+#include "viewer/app/GraphPrinting.h"
 
 #include "platform/controls/MessageBox.h"
 #include "viewer/app/ChannelStateBar.h"
@@ -77,6 +78,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     m_view->setDialogs(&m_dialogs);
     m_bar->setGraph(&m_view->graph());
     m_bar->setDialogs(&m_dialogs);
+    installGraphPrinting(m_dialogs, [this](bool shown) { m_bar->setVisible(shown); });
     // Until a file is open the channel table takes no clicks.
     m_bar->setTableEnabled(false);
     connect(m_bar, &CChannelStateDlg::repaintRequested, m_view, &CVX300ViewerUpdateView::Repaint);

@@ -465,6 +465,44 @@ public:
     const ZoomCurvePlan& ZoomCurvePlanNow(int x0);
     ZoomCurvePlan m_zoomPlan;
 
+    // --- Print rendering (PrintRendering.cpp) ----------------------------------------------
+    // What the print job holds for the rendering: the page it asks for and its maximum
+    // page, which the rendering sets.
+    struct PrintJob {
+        int currentPage = 1;
+        int maxPage = 1;
+    };
+    // The print picture's geometry on a surface of W x H with the given margins.
+    struct PrintGeometry {
+        int W = 0, H = 0, L = 60, T = 60, R = 60, B = 60;
+        int PW = 0, PH = 0, cw = 0, rh = 0;
+        int right = 0, bottom = 0, Wp = 0;
+    };
+    PrintGeometry PrintLayout(int width, int height, const Rect& margins) const;
+    // One printed page drawn onto a surface of W x H already filled white: the whole display
+    // range while no zoom mode has been used since the file was opened, else page
+    // job.currentPage of the current zoom level cut into pages of the display's length.
+    void RenderPrintGraph(drawing::Surface& dc, PrintJob& job, int width, int height,
+                          const Rect& margins = { 60, 60, 60, 60 });
+    void PrintGrid(drawing::Surface& dc, const PrintGeometry& g);
+    void PrintWholeCurve(drawing::Surface& dc, const PrintGeometry& g, int channel);
+    void PrintPageCurve(drawing::Surface& dc, const PrintGeometry& g, int channel, int page);
+    void PrintChannelAxis(drawing::Surface& dc, const PrintGeometry& g, int channel);
+    void PrintAxisLine(drawing::Surface& dc, const PrintGeometry& g, int channel);
+    void PrintChannelTitle(drawing::Surface& dc, const PrintGeometry& g, int channel);
+    void PrintScaleLabels(drawing::Surface& dc, const PrintGeometry& g, int channel);
+    void PrintTimeLabels(drawing::Surface& dc, const PrintGeometry& g);
+    void PrintPageTimeLabels(drawing::Surface& dc, const PrintGeometry& g, int page, int maxPage);
+    // One channel's curve over the page window of page p (0: the display range), which it
+    // moves to page p first; plot width Wp.
+    void PlotPrintCurve(drawing::Surface& dc, int channel, Point origin, double f, int type, int page, int Wp);
+    // Page count and current page of a printout at the current zoom level; both set
+    // m_dPrintPageFraction.
+    int GetPrintPageCount();
+    int GetCurrentPrintPage();
+    // Element colour of a channel on paper (black for black-and-white printing).
+    drawing::Color PrintElementColor(int curveColor) const;
+
     std::vector<ZoomLevel> m_pZoomStack;
     // Height of the box that made each level (the Y factor is taken from it).
     std::array<int, kZoomLevels> m_nLevelBoxHeight {};

@@ -1,0 +1,244 @@
+// Printing the graph: pages printed to a PDF and read back as text, the picture printed from
+// memory when the preview file cannot be written, Graph Save's names, and the print
+// preview window over the program's frame. Runs offscreen.
+#include "platform/controls/MessageBox.h"
+#include "viewer/app/ChannelStateBar.h"
+#include "viewer/app/GraphPrinting.h"
+#include "viewer/app/GraphView.h"
+#include "viewer/app/MainFrame.h"
+#include "viewer/app/print/PrintPreview.h"
+
+#include "../engine/Crafted.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QtEndian>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace vx::viewer;
+
+namespace {
+
+constexpr double kDay = 40189.0; // 2010/01/11
+constexpr double kHour = 1.0 / 24;
+
+std::uint32_t wordAt(long long s)
+{
+    const int r = static_cast<int>(s % 86400);
+    return crafted::word(2010, 1, 11 + static_cast<int>(s / 86400), r / 3600, r / 60 % 60, r % 60);
+}
+
+// A day of 12 channels, one record a minute.
+crafted::Bytes dayFile()
+{
+    std::vector<crafted::Channel> chans;
+    for (int c = 0; c < 12; ++c)
+        chans.push_back({ "", "degC", 100.0f, 0.0f });
+    crafted::Bytes f = crafted::header(2, chans);
+    for (int k = 0; k <= 1440; ++k) {
+        std::vector<float> v(12);
+        for (int c = 0; c < 12; ++c)
+            v[c] = static_cast<float>(20 + 5 * c + 15 * std::sin(k / 90.0 + c));
+        crafted::addRecord(f, wordAt(k * 60LL), v);
+    }
+    return f;
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess proc;
+    proc.start(QStringLiteral("pdftotext"), { QStringLiteral("-raw"), pdf, QStringLiteral("-") });
+    if (!proc.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(proc.readAllStandardOutput());
+}
+
+class GraphPrintingTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    vx::controls::ScopedMessageHandler handler { [](const vx::controls::MessageRequest&) { return QMessageBox::Ok; } };
+    std::unique_ptr<CMainFrame> frame;
+
+    QString path(const QString& name) const { return dir.path() + "/" + name; }
+    mdlViewProcess& graph() { return frame->view()->graph(); }
+
+    // The day file open in a shown frame; `paged` zooms the display to 7.2 h .. 12 h of the
+    // day, which cuts the printout into six pages with the display on page 3.
+    void open(bool paged)
+    {
+        QDir().mkpath(path("CFG"));
+        crafted::write(path("day.vxg").toStdString(), dayFile());
+        frame = std::make_unique<CMainFrame>();
+        frame->channelBar()->setSettingsPath(path("CFG/FileSaveList.CFG"));
+        frame->resize(1280, 900);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        frame->view()->OpenPath(path("day.vxg"));
+        QTest::qWait(50);
+        ASSERT_TRUE(graph().HasZoomStack());
+        if (paged) {
+            graph().m_nActiveZoomMode = kZoomModeX;
+            graph().Level(0).dDispStart = kDay + 7.2 * kHour;
+            graph().Level(0).dDispEnd = kDay + 12 * kHour;
+            // Later paints (the channel bar hidden for the preview) keep this level.
+            graph().m_nDrawRequest = kDrawCursorsOnly;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(GraphPrintingTest, SixPagesPrintedToAPdfInOrderWithTheirTexts)
+{
+    open(true);
+    EXPECT_EQ(graph().GetPrintPageCount(), 6);
+    EXPECT_EQ(graph().GetCurrentPrintPage(), 3);
+    graph().m_strPrintTitle = "Furnace 100%";
+    const QString pdf = path("graph.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const QSize client = printClientSize(frame->view());
+    EXPECT_EQ(client, frame->view()->graphWindow()->size());
+    printGraphPages(printer, graph(), client, 1, 6, path("CFG/Preview.bmp"));
+    EXPECT_EQ(graph().m_nPrintPageIndex, 6);
+    // The preview file holds the last page's picture at the client size, bottom-up 32-bit.
+    QFile bmp(path("CFG/Preview.bmp"));
+    ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
+    const QByteArray head = bmp.read(54);
+    ASSERT_EQ(head.size(), 54);
+    EXPECT_EQ(head.left(2), "BM");
+    auto le32 = [&](int at) { return qFromLittleEndian<qint32>(head.constData() + at); };
+    EXPECT_EQ(le32(10), 54);
+    EXPECT_EQ(le32(18), client.width());
+    EXPECT_EQ(le32(22), client.height());
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains("Print Time : 20")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Record Time : 2010/01/11 00:00:00 ~ 2010/01/12 00:00:00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Furnace 100%"));
+    int at = 0;
+    for (int p = 1; p <= 6; ++p) {
+        const int found = text.indexOf(QStringLiteral("Page %1 of 6").arg(p));
+        EXPECT_GT(found, at - 1) << "page " << p << " in order";
+        at = found;
+    }
+    EXPECT_EQ(text.count(QStringLiteral("Print Time : ")), 6);
+}
+
+TEST_F(GraphPrintingTest, WholeModePrintsOnePageAndAFailedPreviewFileStillPrintsTheFreshPicture)
+{
+    open(false);
+    // A page of 11 x 8.5 inches at 100 dpi; the preview file's folder does not exist.
+    QImage page(1100, 850, QImage::Format_RGB32);
+    page.setDotsPerMeterX(3937);
+    page.setDotsPerMeterY(3937);
+    page.fill(Qt::white);
+    const QString missing = path("no-such-folder/Preview.bmp");
+    int maxPage = 0;
+    {
+        QPainter painter(&page);
+        maxPage = printGraphPage(painter, page.rect(), 2, graph(), QSize(1000, 600), 1, missing);
+    }
+    EXPECT_EQ(maxPage, 1);
+    EXPECT_FALSE(QFile::exists(missing));
+    // The graph box (0.5 .. 11 in across, 2 .. 7.5 in down) holds coloured curve pixels.
+    int coloured = 0;
+    for (int y = 200; y < 750; y += 2)
+        for (int x = 50; x < 1100; x += 2) {
+            const QColor c = page.pixelColor(x, y);
+            coloured += c.saturation() > 100 ? 1 : 0;
+        }
+    EXPECT_GT(coloured, 500);
+    const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(out);
+    EXPECT_TRUE(page.save(out + "/viewer_print_page.png"));
+
+    // Black-and-white: the whole page has no coloured pixel left.
+    graph().m_bBlackWhitePrint = true;
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        printGraphPage(painter, page.rect(), 2, graph(), QSize(1000, 600), 1, missing);
+    }
+    coloured = 0;
+    for (int y = 0; y < 850; ++y)
+        for (int x = 0; x < 1100; ++x)
+            coloured += page.pixelColor(x, y).saturation() > 60 ? 1 : 0;
+    EXPECT_EQ(coloured, 0);
+}
+
+TEST_F(GraphPrintingTest, GraphSaveAppendsBmpAlways)
+{
+    QImage picture(7, 3, QImage::Format_RGB32);
+    picture.fill(QColor(10, 20, 30));
+    EXPECT_TRUE(saveGraphBitmap(picture, path("graph")));
+    EXPECT_TRUE(QFile::exists(path("graph.BMP")));
+    EXPECT_TRUE(saveGraphBitmap(picture, path("old.BMP")));
+    EXPECT_TRUE(QFile::exists(path("old.BMP.BMP")));
+    EXPECT_FALSE(saveGraphBitmap(picture, QString())) << "cancelled: nothing written";
+    QFile f(path("graph.BMP"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    // 54 header bytes and 3 rows of 7 pixels of 4 bytes (already a multiple of 4).
+    EXPECT_EQ(bytes.size(), 54 + 3 * 7 * 4);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[54]), 30); // blue, green, red
+    EXPECT_EQ(static_cast<unsigned char>(bytes[55]), 20);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[56]), 10);
+}
+
+TEST_F(GraphPrintingTest, PreviewWindowOverTheFrameRendersPagesInOrder)
+{
+    open(true);
+    std::vector<int> rendered;
+    bool barHidden = false;
+    const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(out);
+    QTimer::singleShot(200, [&] {
+        auto* view = qobject_cast<print::CMultiPagePreviewView*>(QApplication::activeModalWidget());
+        if (!view)
+            return;
+        barHidden = !frame->channelBar()->isVisible();
+        view->resize(1200, 700);
+        QTest::qWait(100);
+        EXPECT_TRUE(view->grab().save(out + "/viewer_print_preview.png"));
+        // The second page shown is page 4: 12:00 to 16:48, curves inside its plot.
+        const QImage second = view->grab().toImage();
+        int coloured = 0;
+        for (int y = 0; y < second.height(); y += 2)
+            for (int x = second.width() / 2; x < second.width(); x += 2)
+                coloured += second.pixelColor(x, y).saturation() > 100 ? 1 : 0;
+        EXPECT_GT(coloured, 200);
+        view->btnNext->click();
+        QTest::qWait(50);
+        view->grab();
+        rendered = view->renderedPages();
+        view->reject();
+    });
+    ASSERT_TRUE(frame->dialogs().printPreview);
+    frame->dialogs().printPreview(frame->view(), graph());
+    EXPECT_TRUE(barHidden);
+    EXPECT_TRUE(frame->channelBar()->isVisible());
+    EXPECT_TRUE(graph().m_bSaveTablePending);
+    ASSERT_GE(rendered.size(), 2u);
+    EXPECT_EQ(rendered.front(), 3) << "the preview opens on the display's page";
+    // Each paint pass (the first show, the resize, Next) draws its pages in increasing order.
+    for (std::size_t i = 1; i < rendered.size(); ++i)
+        EXPECT_TRUE(rendered[i] == rendered[i - 1] + 1 || rendered[i] <= rendered[i - 1])
+            << ::testing::PrintToString(rendered);
+    EXPECT_EQ(rendered.back(), 5) << "Next shows pages 4 and 5";
+}
