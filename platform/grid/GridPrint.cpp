@@ -138,7 +138,8 @@ GridPrinter::GridPrinter(const Grid& grid, const GridPrintSettings& settings)
 
 QSizeF GridPrinter::paperSize() const
 {
-    const QSizeF portrait = m_settings.pageSize.size(QPageSize::Point);
+    // From millimetres: the point size of a page is rounded to whole points.
+    const QSizeF portrait = m_settings.pageSize.size(QPageSize::Millimeter) * (72.0 / 25.4);
     const QSizeF p(std::min(portrait.width(), portrait.height()), std::max(portrait.width(), portrait.height()));
     return m_settings.orientation == 2 ? p : p.transposed();
 }
