@@ -84,7 +84,7 @@ void CMultiFileOpenDlg::buildControls()
     m_listFiles->setAllColumnsShowFocus(true);
     m_listFiles->setHeaderLabels({ QStringLiteral("No"), QStringLiteral("File Name"), QStringLiteral("File Size"),
                                    QStringLiteral("Start Time"), QStringLiteral("End Time") });
-    const int widths[] = { 30, 180, 70, 120, 120 };
+    const int widths[] = { 30, 180, 70, 130, 130 };
     for (int c = 0; c < 5; ++c) {
         m_listFiles->setColumnWidth(c, widths[c]);
         m_listFiles->headerItem()->setTextAlignment(c, Qt::AlignCenter);
