@@ -115,7 +115,7 @@ void CDataListDlg::buildControls()
     m_grid.setText(vx::Grid::headerRow(0), 1, QStringLiteral("Time"));
     m_grid.setText(vx::Grid::headerRow(0), 2, QStringLiteral("Value"));
     m_grid.setColumnWidth(0, 6);
-    m_grid.setColumnWidth(1, 17);
+    m_grid.setColumnWidth(1, 19);
     for (int c = 2; c <= kColumns; ++c)
         m_grid.setColumnWidth(c, 9);
     m_grid.setEditable(false);
@@ -194,7 +194,9 @@ void CDataListDlg::OnTimer()
     writeChannelHeadings();
     if (auto page = dataListPage(m_view.RecordCount(), 1))
         fillPage(*page);
-    m_pPreviewDlg = std::make_unique<CPreviewDlg>(&m_grid, &m_printSettings, nullptr, m_strPreviewSettingsPath);
+    // A window of its own, but owned by the data list so that it stays usable while the data
+    // list runs modally.
+    m_pPreviewDlg = std::make_unique<CPreviewDlg>(&m_grid, &m_printSettings, this, m_strPreviewSettingsPath);
 }
 
 void CDataListDlg::OnBnClickedPageMove()

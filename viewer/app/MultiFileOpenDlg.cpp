@@ -243,8 +243,6 @@ void CMultiFileOpenDlg::UpdateTimeRange()
 {
     const int n = m_list.count();
     if (n > 0) {
-        m_view.m_nFilterStartParts = m_list.earliestStart();
-        m_view.m_nFilterEndParts = m_list.latestEnd();
         setPickers(m_dateStart, m_timeStart, oleDateOfParts(m_list.earliestStart()));
         setPickers(m_dateEnd, m_timeEnd, oleDateOfParts(m_list.latestEnd()));
     }
