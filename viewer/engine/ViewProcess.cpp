@@ -263,6 +263,7 @@ void mdlViewProcess::takeHeader(const std::uint8_t* header, bool merged)
 
 void mdlViewProcess::ReleaseLoadedData()
 {
+    m_summary.clear();
     m_records.release();
     m_elapsedBase.reset();
     m_nZoomLevel = 0;
@@ -271,6 +272,7 @@ void mdlViewProcess::ReleaseLoadedData()
 
 void mdlViewProcess::OnDestroy()
 {
+    m_summary.clear();
     m_records.release();
 }
 
@@ -292,6 +294,7 @@ bool mdlViewProcess::OpenDataFile(const std::string& path)
     m_bOwnsFileBuffer = true;
 
     auto fail = [this](int code) {
+        m_summary.clear();
         m_records.release();
         m_nErrorCode = code;
         m_bFileLoaded = false;
@@ -327,6 +330,7 @@ bool mdlViewProcess::OpenDataFile(const std::string& path)
 
     RecordDecoder decoder;
     float values[kChannelSlots];
+    m_summary.clear();
     for (std::uint64_t k = 0; k < n;) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n - k, chunkRecords));
         // A file that shrank or cannot be read to its end is refused whole, never shown in part.
@@ -339,6 +343,8 @@ bool mdlViewProcess::OpenDataFile(const std::string& path)
             decoder.values(rec, values);
             m_records.append(datafile::PackedTime::load(rec).word, values);
         }
+        // Summarised while the chunk's records are still in the cache.
+        m_summary.extend(m_records);
         k += want;
     }
     m_dMinValue = decoder.minValue;
@@ -371,6 +377,7 @@ bool mdlViewProcess::OpenMultiFiles()
         return true;
 
     auto fail = [this](int code) {
+        m_summary.clear();
         m_records.release();
         m_nErrorCode = code;
         m_bFileLoaded = false;
@@ -437,6 +444,8 @@ bool mdlViewProcess::OpenMultiFiles()
     // range any more: an empty graph is no merge.
     if (m_records.empty())
         return fail(kOpenAbnormal);
+    m_summary.clear();
+    m_summary.extend(m_records);
     m_dMinValue = decoder.minValue;
     m_dMaxValue = decoder.maxValue;
     m_bFileLoaded = true;

@@ -3,6 +3,8 @@
 // runs on the user-interface thread.
 #pragma once
 
+#include "platform/drawing/Surface.h"
+#include "viewer/engine/ChannelSummary.h"
 #include "viewer/engine/MultiFileEntry.h"
 #include "viewer/engine/RecordModel.h"
 #include "viewer/engine/TextExport.h"
@@ -181,6 +183,7 @@ public:
     std::array<std::uint8_t, 2> m_byVersion {};
     std::array<ChannelEntry, kChannelSlots> m_channels {};
     RecordStore m_records;            // the record array; its size is the record count
+    ChannelSummary m_summary;         // minimum, maximum and sum by blocks of m_records, built by the loads
     double m_dViewStart = 0, m_dViewEnd = 0;
     int m_nZoomLevel = 0;
     bool m_bOwnsFileBuffer = false;   // data is held that the next open releases
@@ -248,6 +251,63 @@ public:
 
     void* m_pParentWnd = nullptr;
     void* m_pPrintInfo = nullptr;
+
+    // --- Screen drawing (GraphDrawing.cpp) ------------------------------------------------
+    // What a paint asks of the window that shows the picture.
+    struct PaintResult {
+        bool copy = false;          // copy the picture to the screen
+        Rect copyRect;              // the part to copy (from 0, 0)
+        bool hideScrollBars = false;
+    };
+    // The paint of a loaded file, by m_nDrawRequest, into a surface already filled white.
+    PaintResult DrawGraph(drawing::Surface& dc, const Rect& client);
+    // The paint without a file: the layout only (the surface stays white).
+    PaintResult DrawNoData(drawing::Surface& dc, const Rect& client);
+    void ComputeLayout(const Rect& client);
+    // Whether the layout leaves room for a plot (a window narrower or lower than the
+    // margins has none and is painted white).
+    bool HasPlot() const { return m_nHLineStep > 0 && m_nVLineStep > 0; }
+    void DrawFullView(drawing::Surface& dc);
+    void DrawGrid(drawing::Surface& dc);
+    void DrawFullChannelCurve(drawing::Surface& dc, int channel);
+    void DrawChannelAxis(drawing::Surface& dc, int channel);
+    void DrawAxisLine(drawing::Surface& dc, int channel, int columnWidth);
+    void DrawChannelTitle(drawing::Surface& dc, int channel, int columnWidth);
+    void DrawScaleLabels(drawing::Surface& dc, int channel, int rowHeight);
+    // The eleven scale labels from top stepping down by step (full and zoomed views).
+    void DrawScaleLabelsFrom(drawing::Surface& dc, double top, double step, int rowHeight);
+    void DrawSolidLine(drawing::Surface& dc, int xFrom, int xTo, int y);
+    void DrawDottedLine(drawing::Surface& dc, int xFrom, int xTo, int y);
+    void UpdateScaleValues();
+    // Time labels of the full view, and of any displayed range start..end with the elapsed
+    // time counted from elapsedFrom (zoomed views).
+    void DrawTimeLabels(drawing::Surface& dc);
+    void DrawTimeLabelsOver(drawing::Surface& dc, double start, double end, double elapsedFrom);
+
+    // Position of a visible channel among the visible ones (1 for the first); 0 when hidden.
+    int VisibleRank(int channel) const;
+    // The scale texts of a channel read as numbers, and their span.
+    double ScaleMaxOf(int channel) const;
+    double ScaleMinOf(int channel) const;
+    static double ScaleSpan(double max, double min);
+    // A scale text read as a decimal number in the C locale; 0 when unreadable.
+    static double ScaleNumber(const char* text);
+    // The pen rule: colour from m_crChannel (left in m_nRed, m_nGreen, m_nBlue), width,
+    // style from m_pens.
+    drawing::Pen ChannelPen(int channel);
+    // y of value v: y0 + trunc(top * f - v * f), held inside the coordinate band.
+    static int PlotY(int y0, double top, double f, double v);
+    // Column boundary times t_0 .. t_n over start..end, built by repeated addition.
+    static std::vector<double> ColumnTable(double start, double end, int n);
+
+    // The full-range curve of a channel (pen already set). Picks the per-column form when
+    // it gives the same pixels (one-pixel solid pen, line or step type, times in order
+    // within a few stretches), else draws every record.
+    void PlotFullCurve(drawing::Surface& dc, int channel, Point origin, double f, int type);
+    // Every record drawn, as the curve is defined; the per-column form is checked against it.
+    void PlotFullCurveEachRecord(drawing::Surface& dc, int channel, Point origin, double f, int type);
+    // The per-column form; false (nothing drawn) when it cannot stand for the full form.
+    bool PlotFullCurveByColumns(drawing::Surface& dc, int channel, Point origin, double f, int type);
 
 protected:
     // Reads up to n bytes of a data file at offset; returns how many were read. Every read

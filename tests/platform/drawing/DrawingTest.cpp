@@ -1,0 +1,107 @@
+// The drawing surfaces: coordinates held in their band, the recording surface's list, and
+// the QPainter surface's pixels for lines, fills, ellipses and text.
+#include "platform/drawing/PainterSurface.h"
+#include "platform/drawing/RecordingSurface.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace vx::drawing;
+
+TEST(Coordinates, CutTowardZeroAndHeldInTheBand)
+{
+    struct Case {
+        double in;
+        int out;
+    };
+    const Case cases[] = {
+        { 12.9, 12 }, { -12.9, -12 }, { 0.0, 0 }, { 1e300, kCoordinateLimit }, { -1e300, -kCoordinateLimit },
+        { std::numeric_limits<double>::infinity(), kCoordinateLimit },
+        { -std::numeric_limits<double>::infinity(), -kCoordinateLimit },
+        { std::numeric_limits<double>::quiet_NaN(), -kCoordinateLimit },
+        { 3e9, kCoordinateLimit },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(toCoordinate(c.in), c.out) << c.in;
+    EXPECT_EQ(clampCoordinate(1LL << 40), kCoordinateLimit);
+    EXPECT_EQ(clampCoordinate(-(1LL << 40)), -kCoordinateLimit);
+}
+
+TEST(RecordingSurface, KeepsPrimitivesInOrderWithTheirPens)
+{
+    RecordingSurface s;
+    EXPECT_EQ(s.pen(), Pen {});
+    s.moveTo(1, 2);
+    s.lineTo(3, 4);
+    s.setPen({ PenStyle::Dash, 2, { 1, 2, 3 } });
+    s.lineTo(5, 6);
+    s.fillRect({ 0, 0, 10, 5 }, kWhite);
+    s.ellipse({ 0, 0, 6, 6 }, kBlack);
+    s.setFont({ "System", 10 });
+    s.setTextColor({ 9, 8, 7 });
+    s.textOut(7, 8, "CH01[mV]");
+    ASSERT_EQ(s.primitives().size(), 5u);
+    const auto lines = s.lines();
+    EXPECT_EQ((std::array { lines[0].x1, lines[0].y1, lines[0].x2, lines[0].y2 }), (std::array { 1, 2, 3, 4 }));
+    EXPECT_EQ((std::array { lines[1].x1, lines[1].y1, lines[1].x2, lines[1].y2 }), (std::array { 3, 4, 5, 6 }));
+    EXPECT_EQ(lines[1].pen.style, PenStyle::Dash);
+    EXPECT_EQ(s.texts()[0].text, "CH01[mV]");
+    EXPECT_EQ(s.texts()[0].color, (Color { 9, 8, 7 }));
+    EXPECT_EQ(s.textExtent("CH01[mV]"), (Size { 40, 10 }));
+    EXPECT_EQ(s.ellipses()[0].pen.width, 2);
+}
+
+TEST(PainterSurface, DrawsLinesFillsEllipsesAndText)
+{
+    QImage img(100, 60, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        PainterSurface s(p);
+        s.setPen({ PenStyle::Solid, 1, { 255, 0, 0 } });
+        s.moveTo(10, 10);
+        s.lineTo(10, 20); // both ends drawn
+        s.fillRect({ 50, 5, 60, 10 }, { 0, 0, 255 });
+        s.setPen({ PenStyle::Solid, 1, kBlack });
+        s.ellipse({ 70, 30, 76, 36 }, kBlack);
+        s.setFont({ "Sans", 12 });
+        s.setTextColor({ 0, 128, 0 });
+        s.textOut(5, 40, "12:00");
+        EXPECT_GT(s.textExtent("12:00").width, 10);
+        EXPECT_GT(s.textExtent("12:00:00").width, s.textExtent("12:00").width);
+        // Wild coordinates are held in the band rather than overflowing.
+        s.moveTo(20, 20);
+        s.lineTo(20, -1000000000);
+    }
+    EXPECT_EQ(img.pixelColor(10, 10), QColor(255, 0, 0));
+    EXPECT_EQ(img.pixelColor(10, 20), QColor(255, 0, 0));
+    EXPECT_EQ(img.pixelColor(10, 21), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(50, 5), QColor(0, 0, 255));
+    EXPECT_EQ(img.pixelColor(59, 9), QColor(0, 0, 255));
+    EXPECT_EQ(img.pixelColor(60, 9), QColor(Qt::white)) << "right edge excluded";
+    EXPECT_EQ(img.pixelColor(73, 33), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(20, 0), QColor(Qt::black));
+    int green = 0;
+    for (int y = 40; y < 60; ++y)
+        for (int x = 5; x < 60; ++x)
+            green += img.pixelColor(x, y) == QColor(0, 128, 0) ? 1 : 0;
+    EXPECT_GT(green, 10);
+}
+
+TEST(PainterSurface, PenStylesAndWidths)
+{
+    const QPen dash = PainterSurface::qtPen({ PenStyle::Dash, 1, kBlack });
+    EXPECT_EQ(dash.style(), Qt::DashLine);
+    EXPECT_TRUE(dash.isCosmetic());
+    const QPen wide = PainterSurface::qtPen({ PenStyle::DashDotDot, 3, kBlack });
+    EXPECT_EQ(wide.style(), Qt::DashDotDotLine);
+    EXPECT_EQ(wide.width(), 3);
+    EXPECT_EQ(PainterSurface::qtPen({ PenStyle::Dot, 1, kBlack }).style(), Qt::DotLine);
+    EXPECT_EQ(PainterSurface::qtPen({ PenStyle::DashDot, 1, kBlack }).style(), Qt::DashDotLine);
+    EXPECT_EQ(PainterSurface::qtFont({ "System", 10 }).pixelSize(), 10);
+}

@@ -1,0 +1,154 @@
+// The full-view curve drawn per pixel column gives the very pixels of the curve drawn
+// record by record, for one-pixel solid pens; and the block summary it reads from.
+#include "platform/drawing/PainterSurface.h"
+#include "platform/drawing/RecordingSurface.h"
+
+#include "GraphFixture.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+using namespace vx::viewer;
+using graphtest::Graph;
+
+namespace {
+
+// Dense records (many per column) with a random walk, spikes beyond the scale, a few
+// not-a-number values and, when asked, times that step back.
+std::vector<std::pair<long long, std::vector<float>>> denseRecords(int n, unsigned seed, bool stepBacks)
+{
+    std::mt19937 rng(seed);
+    std::normal_distribution<float> step(0.0f, 3.0f);
+    std::vector<std::pair<long long, std::vector<float>>> recs;
+    std::vector<float> v(12, 50.0f);
+    long long t = 0;
+    for (int k = 0; k < n; ++k) {
+        for (int c = 0; c < 12; ++c) {
+            v[c] += step(rng);
+            if (rng() % 997 == 0)
+                v[c] += (rng() % 2 ? 400.0f : -400.0f);
+            if (std::abs(v[c]) > 1000)
+                v[c] = 50;
+        }
+        std::vector<float> out = v;
+        if (rng() % 5003 == 0)
+            out[0] = std::numeric_limits<float>::quiet_NaN();
+        recs.push_back({ t, out });
+        t += 1 + static_cast<long long>(rng() % 3);
+        if (stepBacks && rng() % 9000 == 0)
+            t -= static_cast<long long>(rng() % 400);
+        if (t < 0)
+            t = 0;
+    }
+    return recs;
+}
+
+QImage render(mdlViewProcess& g, QSize size, bool eachRecord, int type, int channel)
+{
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    vx::drawing::PainterSurface s(p);
+    g.ComputeLayout({ 0, 0, size.width(), size.height() });
+    g.m_pens[channel].type = type;
+    s.setPen(g.ChannelPen(channel));
+    const double f = g.m_nPlotHeight / 100.0;
+    if (eachRecord)
+        g.PlotFullCurveEachRecord(s, channel, { g.m_nMarginLeft, g.m_nMarginTop }, f, type);
+    else
+        g.PlotFullCurve(s, channel, { g.m_nMarginLeft, g.m_nMarginTop }, f, type);
+    return img;
+}
+
+} // namespace
+
+TEST(CurvePixels, ColumnFormEqualsEveryRecord)
+{
+    for (bool stepBacks : { false, true }) {
+        Graph gr;
+        ASSERT_TRUE(gr.load(denseRecords(60000, stepBacks ? 7u : 3u, stepBacks)));
+        mdlViewProcess& g = gr.g;
+        ASSERT_EQ(g.m_summary.timesAscending(), !stepBacks);
+        for (QSize size : { QSize(780, 490), QSize(1600, 1000), QSize(300, 200) }) {
+            for (int type : { 0, 2 }) {
+                for (int channel : { 0, 5 }) {
+                    const QImage a = render(g, size, true, type, channel);
+                    const QImage b = render(g, size, false, type, channel);
+                    int drawn = 0;
+                    for (int y = 0; y < a.height(); ++y)
+                        for (int x = 0; x < a.width(); ++x)
+                            drawn += a.pixel(x, y) != 0xFFFFFFFF ? 1 : 0;
+                    EXPECT_GT(drawn, size.width() / 2);
+                    EXPECT_TRUE(a == b) << "size " << size.width() << " type " << type << " channel " << channel
+                                        << " step-backs " << stepBacks;
+                }
+            }
+        }
+        // The column form draws a few lines per column, not one per record.
+        g.ComputeLayout({ 0, 0, 780, 490 });
+        vx::drawing::RecordingSurface rec;
+        rec.setPen(g.ChannelPen(0));
+        g.PlotFullCurve(rec, 0, { 60, 30 }, 4.0, 0);
+        EXPECT_LT(rec.lines().size(), 660u * 4 + 200);
+    }
+}
+
+TEST(CurvePixels, DisplayRangeInsideTheData)
+{
+    // The X-scale dialog may show part of the data: records outside are skipped.
+    Graph gr;
+    ASSERT_TRUE(gr.load(denseRecords(30000, 11u, false)));
+    mdlViewProcess& g = gr.g;
+    const double span = g.m_dViewEnd - g.m_dViewStart;
+    g.m_dViewStart += span / 3;
+    g.m_dViewEnd -= span / 4;
+    for (int type : { 0, 2 })
+        EXPECT_TRUE(render(g, { 780, 490 }, true, type, 3) == render(g, { 780, 490 }, false, type, 3)) << type;
+}
+
+TEST(ChannelSummary, RangesMatchAWalkOverTheRecords)
+{
+    Graph gr;
+    ASSERT_TRUE(gr.load(denseRecords(70000, 5u, true)));
+    const mdlViewProcess& g = gr.g;
+    const ChannelSummary& sum = g.m_summary;
+    ASSERT_EQ(sum.size(), g.RecordCount());
+    std::mt19937 rng(1);
+    for (int q = 0; q < 300; ++q) {
+        std::size_t a = rng() % g.RecordCount(), b = rng() % g.RecordCount();
+        if (q % 3 == 0)
+            b = a + rng() % 200;
+        b = std::min<std::size_t>(b, g.RecordCount() - 1);
+        if (a > b)
+            std::swap(a, b);
+        std::array<ChannelRange, kChannelSlots> all;
+        sum.range(a, b + 1, all);
+        for (int c = 0; c < 12; ++c) {
+            float mn = INFINITY, mx = -INFINITY;
+            double s = 0;
+            for (std::size_t i = a; i <= b; ++i) {
+                const float v = g.m_records.single(i, c);
+                mn = std::min(mn, ChannelSummary::ordered(v));
+                mx = std::max(mx, ChannelSummary::ordered(v));
+                s += v;
+            }
+            EXPECT_EQ(all[c].min, mn) << a << ".." << b << " ch " << c;
+            EXPECT_EQ(all[c].max, mx) << a << ".." << b << " ch " << c;
+            if (std::isfinite(s))
+                EXPECT_NEAR(all[c].sum, s, 1e-9 * std::max(1.0, std::abs(s)) * static_cast<double>(b - a + 1));
+            else
+                EXPECT_FALSE(std::isfinite(all[c].sum));
+        }
+    }
+    // The step-backs are the records earlier than the one before.
+    std::size_t expected = 0;
+    for (std::size_t i = 1; i < g.RecordCount(); ++i)
+        expected += g.m_records.time(i) < g.m_records.time(i - 1) ? 1 : 0;
+    EXPECT_EQ(sum.stepBacks().size(), expected);
+    EXPECT_GT(expected, 0u);
+    EXPECT_LT(sum.memoryBytes(), g.RecordCount() * 4);
+}

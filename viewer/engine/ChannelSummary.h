@@ -1,0 +1,76 @@
+// A summary of the loaded records built once while they are read: for blocks of 64
+// records, and for blocks of 64 such blocks, and so on, the minimum, maximum and sum of
+// every channel. With it the minimum, maximum or sum of any stretch of records costs a few
+// hundred steps however long the stretch is, so a picture of the whole file (one stretch
+// per pixel column) or an interval statistic never walks every record.
+//
+// It also notes where the record times step back (a record earlier than the one before),
+// so that the stretches of records in time order can be searched by time.
+//
+// Values are the records' singles. In minimum and maximum a not-a-number value counts as
+// +infinity (the curves draw it where they draw +infinity); sums take values as they are.
+#pragma once
+
+#include "viewer/engine/RecordModel.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace vx::viewer {
+
+struct ChannelRange {
+    float min = 0, max = 0;
+    double sum = 0;
+};
+
+class ChannelSummary {
+public:
+    static constexpr std::size_t kFanOut = 64; // records per first-level block, blocks per higher block
+
+    // Forgets everything; the next extend starts from record 0 of its store.
+    void clear();
+    // Takes in the records of the store that are not covered yet (called as the load
+    // appends them, and once more at its end). The store must outlive the summary's use.
+    void extend(const RecordStore& store);
+    // Records covered.
+    std::size_t size() const { return m_size; }
+
+    // Minimum, maximum and sum of every channel over records first .. last - 1
+    // (first < last <= size()).
+    void range(std::size_t first, std::size_t last, std::array<ChannelRange, kChannelSlots>& out) const;
+    // The same for one channel.
+    ChannelRange range(int channel, std::size_t first, std::size_t last) const;
+
+    // Indices r (ascending) whose time is earlier than that of record r - 1.
+    const std::vector<std::size_t>& stepBacks() const { return m_stepBacks; }
+    // The record times, in order, never step back.
+    bool timesAscending() const { return m_stepBacks.empty(); }
+
+    // Bytes the summary takes.
+    std::size_t memoryBytes() const;
+
+    // A value as minimum and maximum see it.
+    static float ordered(float v) { return v != v ? kInfinity : v; }
+
+private:
+    static constexpr float kInfinity = __builtin_huge_valf();
+
+    struct Level {
+        std::vector<float> mins, maxs; // block * 12 + channel
+        std::vector<double> sums;
+        std::size_t blocks() const { return mins.size() / kChannelSlots; }
+    };
+
+    void closeBlock(std::size_t level, const float* mins, const float* maxs, const double* sums);
+    // Adds units [from, to) of a level (level -1: records) to the accumulators.
+    void scan(int level, std::size_t from, std::size_t to, float* mins, float* maxs, double* sums) const;
+
+    const RecordStore* m_store = nullptr;
+    std::size_t m_size = 0;
+    double m_lastTime = 0;
+    std::vector<Level> m_levels;
+    std::vector<std::size_t> m_stepBacks;
+};
+
+} // namespace vx::viewer
