@@ -12,8 +12,8 @@
 using namespace vx::viewer;
 
 namespace {
-// Dialog units of the layout to pixels (Arial 9 points: 1.5 px across, 1.625 px down).
-QRect du(int x, int y, int w, int h) { return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8); }
+// Dialog units of the layout to pixels: 2 each way, room for the texts in the fonts at hand.
+QRect du(int x, int y, int w, int h) { return QRect(x * 2, y * 2, w * 2, h * 2); }
 }
 
 CDlgXScaleSetup::CDlgXScaleSetup(mdlViewProcess& view, QWidget* parent)
@@ -26,17 +26,17 @@ CDlgXScaleSetup::CDlgXScaleSetup(mdlViewProcess& view, QWidget* parent)
     setFont(f);
     setFixedSize(du(0, 0, 226, 98).size());
     m_lblSpan = new QLabel(this);
-    m_lblSpan->setGeometry(du(8, 9, 209, 8));
+    m_lblSpan->setGeometry(du(8, 6, 209, 10));
     auto* group = new QGroupBox(this);
     group->setGeometry(du(7, 17, 212, 52));
     auto* l1 = new QLabel(QStringLiteral("Start Time :"), this);
-    l1->setGeometry(du(11, 31, 36, 8));
+    l1->setGeometry(du(11, 30, 38, 10));
     m_dateStart = new QDateEdit(this);
     m_dateStart->setGeometry(du(50, 29, 77, 11));
     m_timeStart = new QTimeEdit(this);
     m_timeStart->setGeometry(du(130, 29, 78, 11));
     auto* l2 = new QLabel(QStringLiteral("End Time :"), this);
-    l2->setGeometry(du(12, 51, 35, 8));
+    l2->setGeometry(du(12, 50, 37, 10));
     m_dateEnd = new QDateEdit(this);
     m_dateEnd->setGeometry(du(50, 50, 77, 11));
     m_timeEnd = new QTimeEdit(this);

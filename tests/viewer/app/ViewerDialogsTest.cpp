@@ -212,6 +212,17 @@ TEST_F(Dialogs, MultiFileOpenRefusesTheTwentyFirstFile)
     EXPECT_EQ(messages.last(), QStringLiteral("Possible to add the files up to 20 files.\n"));
     dlg.OnBnClickedAdd(); // the same file again: still the limit first
     EXPECT_EQ(messages.last(), QStringLiteral("Possible to add the files up to 20 files.\n"));
+
+    // A size that is not whole records: the error box, and the file cannot be added.
+    crafted::Bytes odd = timedFile(4, { 2011, 3, 7, 0, 0, 0 }, 2);
+    odd.resize(odd.size() + 10);
+    const std::string oddPath = put("odd.VXG", odd);
+    ASSERT_TRUE(dlg.treeFiles()->SelectPath(QString::fromStdString(oddPath)));
+    EXPECT_EQ(messages.last(), QStringLiteral("Failed to read file, Abnormal file type!!"));
+    EXPECT_EQ(messages.seen.back().title, QStringLiteral("Error Message Box"));
+    EXPECT_EQ(messages.seen.back().icon, QMessageBox::Critical);
+    EXPECT_EQ(dlg.sizeEdit()->text(), QStringLiteral("650"));
+    EXPECT_FALSE(dlg.addButton()->isEnabled());
 }
 
 // --- X-scale -------------------------------------------------------------------------------------
@@ -227,6 +238,10 @@ TEST_F(Dialogs, XScaleChecksAndAppliesTheRange)
     EXPECT_EQ(dlg.startTime()->displayFormat(), QStringLiteral("HH:mm:ss"));
     expectKeysIgnored(dlg);
     EXPECT_TRUE(dlg.grab().save(shots() + "/viewer-xscale.png"));
+    // Every text fits its place.
+    for (QLabel* label : dlg.findChildren<QLabel*>())
+        EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+    EXPECT_TRUE(dlg.rect().contains(dlg.cancelButton()->geometry()));
     const double viewStart = view.m_dViewStart;
 
     dlg.startTime()->setTime(QTime(9, 59, 54));
