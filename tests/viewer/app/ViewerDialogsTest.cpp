@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -408,6 +409,18 @@ TEST_F(Dialogs, PrintPreviewSettingsFile)
     EXPECT_EQ(saved.text(1, kColTopMargin), QStringLiteral("15"));
     EXPECT_EQ(saved.text(0, kColTopMargin), QStringLiteral("Top Margin"));
     EXPECT_EQ(saved.text(0, kColMultiAcross), QStringLiteral("Multi 가로"));
+    // The independent reader of the grid file sees the same cells.
+    if (!qEnvironmentVariableIsEmpty("VX_SOURCE_DIR")) {
+        QProcess peer;
+        peer.start(qEnvironmentVariable("VX_PYTHON", QStringLiteral("/usr/bin/python3")),
+                   { qEnvironmentVariable("VX_SOURCE_DIR") + "/tests/platform/grid/grid_file_peer.py",
+                     QStringLiteral("dump"), cfg });
+        ASSERT_TRUE(peer.waitForFinished(30000));
+        const QString dump = QString::fromUtf8(peer.readAllStandardOutput());
+        EXPECT_TRUE(dump.contains(QStringLiteral("cell 1 3 [15] type 0"))) << dump.toStdString();
+        EXPECT_TRUE(dump.contains(QStringLiteral("cell 0 10 [Multi 가로] type 0"))) << dump.toStdString();
+        EXPECT_TRUE(dump.contains(QStringLiteral("cell 1 7 [0] type 0"))) << dump.toStdString();
+    }
 
     dlg.footerEdit()->setText(QStringLiteral("Plant A"));
     dlg.OnBnClickedFooterEnter();
