@@ -215,3 +215,24 @@ TEST(GridPrintOutput, PagePictureAndPreview)
     preview.setPageCurrent(1);
     EXPECT_TRUE(preview.grab().save(shots() + "/grid-preview-multi.png"));
 }
+
+TEST(GridPrintCodes, AnyTextParsesAndPrints)
+{
+    // Seeded random header texts built from the code characters: parsing and drawing never
+    // fail, whatever the user typed.
+    const QString alphabet = QStringLiteral("/fnzbiuks0123456789lcrp\" abc가");
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    Grid g(3, 2);
+    for (int i = 0; i < 300; ++i) {
+        QString codes;
+        const int n = int(next() % 40);
+        for (int k = 0; k < n; ++k)
+            codes += alphabet[int(next() % alphabet.size())];
+        vx::parsePrintCodes(codes, 1, 2, QFont());
+        GridPrintSettings s;
+        s.header = codes;
+        s.footer = codes;
+        EXPECT_FALSE(GridPrinter(g, s).pageImage(1, 0.2).isNull());
+    }
+}
