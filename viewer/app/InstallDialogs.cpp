@@ -1,6 +1,7 @@
 #include "viewer/app/InstallDialogs.h"
 
 #include "viewer/app/ChannelDialogs.h"
+#include "viewer/app/ChannelStateBar.h"
 #include "viewer/app/DataListDlg.h"
 #include "viewer/app/DlgXScaleSetup.h"
 #include "viewer/app/LineDialogs.h"
@@ -20,9 +21,14 @@ bool runModal(QWidget* parent, mdlViewProcess& graph)
 
 } // namespace
 
-void installDialogs(ViewerDialogs& d)
+void installDialogs(ViewerDialogs& d, CChannelStateDlg* bar)
 {
-    d.multiFileOpen = runModal<CMultiFileOpenDlg>;
+    d.multiFileOpen = [bar](QWidget* parent, mdlViewProcess& graph) {
+        // The list of the last merge comes back from the channel bar's settings file.
+        if (bar)
+            bar->LoadChannelTableMulti();
+        return runModal<CMultiFileOpenDlg>(parent, graph);
+    };
     d.channelColors = runModal<CSetColorDlg>;
     d.yScale = runModal<CSetRangeDlg>;
     d.xScale = runModal<CDlgXScaleSetup>;

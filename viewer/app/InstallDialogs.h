@@ -3,8 +3,11 @@
 
 namespace vx::viewer {
 
+class CChannelStateDlg;
 struct ViewerDialogs;
 
-void installDialogs(ViewerDialogs& dialogs);
+// bar: the channel state bar, which keeps the last multi-file list in its settings file
+// and hands it to the multi-file dialog when that starts (may be null).
+void installDialogs(ViewerDialogs& dialogs, CChannelStateDlg* bar);
 
 } // namespace vx::viewer

@@ -3,6 +3,7 @@
 #include "platform/controls/MessageBox.h"
 #include "viewer/app/ChannelDialogs.h"
 #include "viewer/app/ChannelStateBar.h"
+#include "viewer/app/DirTreeCtrl.h"
 #include "viewer/app/DataListDlg.h"
 #include "viewer/app/DlgXScaleSetup.h"
 #include "viewer/app/GraphView.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <QTreeWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -48,7 +50,7 @@ struct Wiring : ::testing::Test {
         QDir().mkpath(dir.path() + "/CFG");
         frame = std::make_unique<CMainFrame>();
         frame->channelBar()->setSettingsPath(dir.path() + "/CFG/FileSaveList.CFG");
-        installDialogs(frame->dialogs());
+        installDialogs(frame->dialogs(), frame->channelBar());
         crafted::write((dir.path() + "/day.VXG").toStdString(), tenSecondFile(800));
         frame->view()->OpenPath(dir.path() + "/day.VXG");
         ASSERT_TRUE(frame->view()->graph().m_bFileLoaded);
@@ -120,4 +122,33 @@ TEST_F(Wiring, CommandsOpenTheirDialogs)
     EXPECT_NE(runWith<CMultiFileOpenDlg>(ID_MULTI_FILE_OPEN, [](CMultiFileOpenDlg& d) { d.OnBnClickedClose(); }),
               nullptr);
     EXPECT_TRUE(g.m_bFileLoaded); // Close leaves the loaded file
+}
+
+TEST_F(Wiring, MultiFileOpenMergesAndShowsTheListAgain)
+{
+    mdlViewProcess& g = frame->view()->graph();
+    crafted::write((dir.path() + "/a.VXG").toStdString(), tenSecondFile(100));
+    crafted::Bytes later = crafted::header(2);
+    for (int k = 0; k < 50; ++k)
+        crafted::addRecord(later, crafted::word(2011, 3, 8, 1, k / 6, k % 6 * 10), { float(k) });
+    crafted::write((dir.path() + "/b.VXG").toStdString(), later);
+
+    auto* first = runWith<CMultiFileOpenDlg>(ID_MULTI_FILE_OPEN, [&](CMultiFileOpenDlg& d) {
+        for (const char* name : { "/b.VXG", "/a.VXG" }) {
+            ASSERT_TRUE(d.treeFiles()->SelectPath(dir.path() + name));
+            d.OnBnClickedAdd();
+        }
+        d.OnBnClickedSelect();
+    });
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(g.m_bFileLoaded);
+    EXPECT_EQ(g.RecordCount(), 150u);
+    EXPECT_EQ(g.GetRecordTimeText(0), "09:59:55 2011/03/07");
+
+    int rows = -1;
+    runWith<CMultiFileOpenDlg>(ID_MULTI_FILE_OPEN, [&](CMultiFileOpenDlg& d) {
+        rows = d.fileList()->topLevelItemCount();
+        d.OnBnClickedClose();
+    });
+    EXPECT_EQ(rows, 2);
 }
