@@ -3,6 +3,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace vx::drawing {
 
 namespace {
@@ -29,6 +32,83 @@ PainterSurface::PainterSurface(QPainter& painter)
     m_painter.setBackgroundMode(Qt::TransparentMode);
     m_painter.setPen(qtPen(m_pen));
     m_qfont = qtFont(m_font);
+    QPaintDevice* device = m_painter.device();
+    if (device && device->devType() == QInternal::Image) {
+        auto* image = static_cast<QImage*>(device);
+        const QImage::Format f = image->format();
+        if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied)
+            m_image = image;
+    }
+}
+
+bool PainterSurface::directLines() const
+{
+    return m_image && m_pen.width <= 1 && m_pen.style == PenStyle::Solid && !m_painter.hasClipping()
+           && m_painter.transform().isIdentity() && m_painter.compositionMode() == QPainter::CompositionMode_SourceOver
+           && m_painter.opacity() == 1.0;
+}
+
+void PainterSurface::span(int x1, int y1, int x2, int y2)
+{
+    const QRgb rgb = qRgb(m_pen.color.r, m_pen.color.g, m_pen.color.b);
+    const int w = m_image->width(), h = m_image->height();
+    uchar* bits = m_image->bits();
+    const qsizetype stride = m_image->bytesPerLine();
+    auto put = [&](int x, int y) {
+        if (x >= 0 && x < w && y >= 0 && y < h)
+            reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+    };
+    if (x1 == x2) {
+        if (x1 < 0 || x1 >= w)
+            return;
+        const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), h - 1);
+        for (int y = top; y <= bottom; ++y)
+            reinterpret_cast<QRgb*>(bits + y * stride)[x1] = rgb;
+        return;
+    }
+    if (y1 == y2) {
+        if (y1 < 0 || y1 >= h)
+            return;
+        const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), w - 1);
+        QRgb* line = reinterpret_cast<QRgb*>(bits + y1 * stride);
+        for (int x = left; x <= right; ++x)
+            line[x] = rgb;
+        return;
+    }
+    // Any other line, both ends included (Bresenham). A line far outside the image is cut
+    // to the image's band first so that it costs no more than the pixels it can touch.
+    const long long dx = std::llabs(static_cast<long long>(x2) - x1), dy = std::llabs(static_cast<long long>(y2) - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    long long err = dx - dy;
+    int x = x1, y = y1;
+    const long long steps = std::max(dx, dy);
+    for (long long i = 0; i <= steps; ++i) {
+        put(x, y);
+        const long long e2 = 2 * err;
+        if (e2 > -dy) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y += sy;
+        }
+        // Once the line has left the image on the side it is heading to, nothing more shows.
+        if ((sx > 0 && x >= w) || (sx < 0 && x < 0) || (sy > 0 && y >= h) || (sy < 0 && y < 0))
+            break;
+    }
+}
+
+PainterSurface::~PainterSurface()
+{
+    flush();
+}
+
+void PainterSurface::flush()
+{
+    if (m_polyline.size() >= 2)
+        m_painter.drawPolyline(m_polyline);
+    m_polyline.clear();
 }
 
 QPen PainterSurface::qtPen(const Pen& pen)
@@ -64,12 +144,14 @@ QFont PainterSurface::qtFont(const Font& font)
 
 void PainterSurface::setPen(const Pen& pen)
 {
+    flush();
     m_pen = pen;
     m_painter.setPen(qtPen(pen));
 }
 
 void PainterSurface::moveTo(int x, int y)
 {
+    flush();
     m_x = clampCoordinate(x);
     m_y = clampCoordinate(y);
 }
@@ -78,13 +160,23 @@ void PainterSurface::lineTo(int x, int y)
 {
     x = clampCoordinate(x);
     y = clampCoordinate(y);
-    m_painter.drawLine(m_x, m_y, x, y);
+    if (directLines()) {
+        flush();
+        span(m_x, m_y, x, y);
+        m_x = x;
+        m_y = y;
+        return;
+    }
+    if (m_polyline.isEmpty())
+        m_polyline << QPoint(m_x, m_y);
+    m_polyline << QPoint(x, y);
     m_x = x;
     m_y = y;
 }
 
 void PainterSurface::fillRect(const Box& box, Color color)
 {
+    flush();
     const int l = clampCoordinate(box.left), t = clampCoordinate(box.top);
     const int r = clampCoordinate(box.right), b = clampCoordinate(box.bottom);
     if (r > l && b > t)
@@ -93,6 +185,7 @@ void PainterSurface::fillRect(const Box& box, Color color)
 
 void PainterSurface::ellipse(const Box& box, Color fill)
 {
+    flush();
     const int l = clampCoordinate(box.left), t = clampCoordinate(box.top);
     const int r = clampCoordinate(box.right), b = clampCoordinate(box.bottom);
     if (r - l < 1 || b - t < 1)
@@ -111,6 +204,7 @@ void PainterSurface::setFont(const Font& font)
 
 void PainterSurface::textOut(int x, int y, std::string_view text)
 {
+    flush();
     const QPen old = m_painter.pen();
     m_painter.setFont(m_qfont);
     m_painter.setPen(qtColor(m_textColor));

@@ -1,11 +1,19 @@
 // A surface that draws through QPainter onto whatever the painter paints (an image, a
 // widget, a printer). Lines are drawn without anti-aliasing, like the rest of the pictures.
+// Consecutive line-to calls are gathered into one polyline and handed to the painter when
+// anything else is drawn, the pen or the position changes, flush() is called or the
+// surface ends: thousands of short segments cost one painter call. When the painter paints
+// straight onto a 32-bit image without transform or clipping, vertical and horizontal
+// lines of a one-pixel solid pen are written into the image directly (the same pixels,
+// both ends included, as the painter draws them), which dense curves are made of.
 #pragma once
 
 #include "platform/drawing/Surface.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPen>
+#include <QPolygon>
 
 class QPainter;
 
@@ -15,6 +23,12 @@ class PainterSurface : public Surface {
 public:
     // The painter stays the caller's; the surface changes its pen, brush and font.
     explicit PainterSurface(QPainter& painter);
+    ~PainterSurface() override;
+    PainterSurface(const PainterSurface&) = delete;
+    PainterSurface& operator=(const PainterSurface&) = delete;
+
+    // Hands the gathered lines to the painter (before the painter is used directly).
+    void flush();
 
     void setPen(const Pen& pen) override;
     Pen pen() const override { return m_pen; }
@@ -40,6 +54,10 @@ private:
     QFont m_qfont;
     Color m_textColor = kBlack;
     int m_x = 0, m_y = 0;
+    QPolygon m_polyline;
+    QImage* m_image = nullptr; // the image the painter paints on, when pixels may be written directly
+    bool directLines() const;
+    void span(int x1, int y1, int x2, int y2);
 };
 
 } // namespace vx::drawing

@@ -21,9 +21,11 @@ void startAccumulators(float* mins, float* maxs, double* sums)
 
 void ChannelSummary::clear()
 {
+    ++m_generation;
     m_store = nullptr;
     m_size = 0;
-    m_lastTime = 0;
+    m_lastWord = 0;
+    m_lastValid = false;
     m_levels.clear();
     m_stepBacks.clear();
 }
@@ -69,11 +71,24 @@ void ChannelSummary::extend(const RecordStore& store)
         m_levels[0].sums.reserve(blocks * kC);
     }
     const std::size_t end = store.size();
+    // Two calendar times compare as their packed words do (the fields are stored from the
+    // year down to the second); only a word that is no calendar time (time 0.0) needs the
+    // times themselves.
+    const double* days = packedTimeDayTable();
+    auto calendar = [days](std::uint32_t w) {
+        return days[(w >> 17) & 0x3FFF] >= 0.0 && ((w >> 12) & 31) <= 23 && ((w >> 6) & 63) <= 59 && (w & 63) <= 59;
+    };
     for (std::size_t i = m_size; i < end; ++i) {
-        const double t = store.time(i);
-        if (i > 0 && t < m_lastTime)
-            m_stepBacks.push_back(i);
-        m_lastTime = t;
+        const std::uint32_t w = store.packedTime(i);
+        const bool valid = calendar(w);
+        if (i > 0) {
+            const bool back = valid && m_lastValid ? (w & 0x7FFFFFFFu) < (m_lastWord & 0x7FFFFFFFu)
+                                                   : store.time(i) < store.time(i - 1);
+            if (back)
+                m_stepBacks.push_back(i);
+        }
+        m_lastWord = w;
+        m_lastValid = valid;
     }
     // Whole blocks only; the records of an unfinished block are scanned directly.
     std::size_t done = m_levels[0].blocks() * kFanOut;
@@ -90,29 +105,73 @@ void ChannelSummary::extend(const RecordStore& store)
 
 void ChannelSummary::scan(int level, std::size_t from, std::size_t to, float* mins, float* maxs, double* sums) const
 {
+    if (from >= to)
+        return;
+    // Local accumulators: the compiler keeps them in registers (the outputs might alias
+    // the data for all it knows).
+    float mn[kC], mx[kC];
+    double sm[kC];
+    for (std::size_t c = 0; c < kC; ++c) {
+        mn[c] = mins[c];
+        mx[c] = maxs[c];
+        sm[c] = sums ? sums[c] : 0.0;
+    }
     if (level < 0) {
         for (std::size_t i = from; i < to; ++i) {
+            const float* row = m_store->row(i);
             for (std::size_t c = 0; c < kC; ++c) {
-                const float raw = m_store->single(i, static_cast<int>(c));
-                const float v = ordered(raw);
-                mins[c] = std::min(mins[c], v);
-                maxs[c] = std::max(maxs[c], v);
-                sums[c] += raw;
+                const float v = ordered(row[c]);
+                mn[c] = v < mn[c] ? v : mn[c];
+                mx[c] = v > mx[c] ? v : mx[c];
+            }
+            if (sums)
+                for (std::size_t c = 0; c < kC; ++c)
+                    sm[c] += row[c];
+        }
+    } else {
+        const Level& l = m_levels[static_cast<std::size_t>(level)];
+        for (std::size_t b = from; b < to; ++b) {
+            const float* bmn = l.mins.data() + b * kC;
+            const float* bmx = l.maxs.data() + b * kC;
+            for (std::size_t c = 0; c < kC; ++c) {
+                mn[c] = bmn[c] < mn[c] ? bmn[c] : mn[c];
+                mx[c] = bmx[c] > mx[c] ? bmx[c] : mx[c];
+            }
+            if (sums) {
+                const double* bsm = l.sums.data() + b * kC;
+                for (std::size_t c = 0; c < kC; ++c)
+                    sm[c] += bsm[c];
             }
         }
+    }
+    for (std::size_t c = 0; c < kC; ++c) {
+        mins[c] = mn[c];
+        maxs[c] = mx[c];
+        if (sums)
+            sums[c] = sm[c];
+    }
+}
+
+void ChannelSummary::rangeInto(std::size_t first, std::size_t last, float* mins, float* maxs, double* sums) const
+{
+    last = std::min(last, m_size);
+    if (first >= last)
         return;
+    // Climb while a coarser unit fits inside what is left, scanning the ragged ends at each
+    // level on the way up.
+    std::size_t lo = first, hi = last; // in units of the current level
+    int level = -1;
+    while (static_cast<std::size_t>(level + 1) < m_levels.size()) {
+        const std::size_t up = (lo + kFanOut - 1) / kFanOut, down = hi / kFanOut;
+        if (up >= down || down > m_levels[static_cast<std::size_t>(level + 1)].blocks())
+            break;
+        scan(level, lo, up * kFanOut, mins, maxs, sums);
+        scan(level, down * kFanOut, hi, mins, maxs, sums);
+        lo = up;
+        hi = down;
+        ++level;
     }
-    const Level& l = m_levels[static_cast<std::size_t>(level)];
-    for (std::size_t b = from; b < to; ++b) {
-        const float* mn = l.mins.data() + b * kC;
-        const float* mx = l.maxs.data() + b * kC;
-        const double* sm = l.sums.data() + b * kC;
-        for (std::size_t c = 0; c < kC; ++c) {
-            mins[c] = std::min(mins[c], mn[c]);
-            maxs[c] = std::max(maxs[c], mx[c]);
-            sums[c] += sm[c];
-        }
-    }
+    scan(level, lo, hi, mins, maxs, sums);
 }
 
 void ChannelSummary::range(std::size_t first, std::size_t last, std::array<ChannelRange, kChannelSlots>& out) const
@@ -120,26 +179,16 @@ void ChannelSummary::range(std::size_t first, std::size_t last, std::array<Chann
     float mins[kC], maxs[kC];
     double sums[kC];
     startAccumulators(mins, maxs, sums);
-    last = std::min(last, m_size);
-    if (first < last) {
-        // Climb while a coarser unit fits inside what is left, scanning the ragged ends at
-        // each level on the way up.
-        std::size_t lo = first, hi = last; // in units of the current level
-        int level = -1;
-        while (static_cast<std::size_t>(level + 1) < m_levels.size()) {
-            const std::size_t up = (lo + kFanOut - 1) / kFanOut, down = hi / kFanOut;
-            if (up >= down || down > m_levels[static_cast<std::size_t>(level + 1)].blocks())
-                break;
-            scan(level, lo, up * kFanOut, mins, maxs, sums);
-            scan(level, down * kFanOut, hi, mins, maxs, sums);
-            lo = up;
-            hi = down;
-            ++level;
-        }
-        scan(level, lo, hi, mins, maxs, sums);
-    }
+    rangeInto(first, last, mins, maxs, sums);
     for (std::size_t c = 0; c < kC; ++c)
         out[c] = { mins[c], maxs[c], sums[c] };
+}
+
+void ChannelSummary::rangeMinMax(std::size_t first, std::size_t last, float* mins, float* maxs) const
+{
+    double unused[kC];
+    startAccumulators(mins, maxs, unused);
+    rangeInto(first, last, mins, maxs, nullptr);
 }
 
 ChannelRange ChannelSummary::range(int channel, std::size_t first, std::size_t last) const

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace vx::viewer {
@@ -41,6 +42,12 @@ public:
     void range(std::size_t first, std::size_t last, std::array<ChannelRange, kChannelSlots>& out) const;
     // The same for one channel.
     ChannelRange range(int channel, std::size_t first, std::size_t last) const;
+    // Minimum and maximum only, of every channel (mins and maxs hold 12 values each).
+    void rangeMinMax(std::size_t first, std::size_t last, float* mins, float* maxs) const;
+
+    // Changes with every clear: tells a picture worked out from the summary that the data
+    // it was made from is gone.
+    std::uint64_t generation() const { return m_generation; }
 
     // Indices r (ascending) whose time is earlier than that of record r - 1.
     const std::vector<std::size_t>& stepBacks() const { return m_stepBacks; }
@@ -63,12 +70,16 @@ private:
     };
 
     void closeBlock(std::size_t level, const float* mins, const float* maxs, const double* sums);
-    // Adds units [from, to) of a level (level -1: records) to the accumulators.
+    // Adds units [from, to) of a level (level -1: records) to the accumulators (sums may
+    // be null when only the extremes are wanted).
     void scan(int level, std::size_t from, std::size_t to, float* mins, float* maxs, double* sums) const;
+    void rangeInto(std::size_t first, std::size_t last, float* mins, float* maxs, double* sums) const;
 
     const RecordStore* m_store = nullptr;
+    std::uint64_t m_generation = 0;
     std::size_t m_size = 0;
-    double m_lastTime = 0;
+    std::uint32_t m_lastWord = 0;
+    bool m_lastValid = false;
     std::vector<Level> m_levels;
     std::vector<std::size_t> m_stepBacks;
 };

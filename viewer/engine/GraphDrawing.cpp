@@ -443,37 +443,45 @@ void mdlViewProcess::PlotFullCurveEachRecord(Surface& dc, int channel, Point ori
     }
 }
 
-bool mdlViewProcess::PlotFullCurveByColumns(Surface& dc, int channel, Point origin, double f, int type)
+const mdlViewProcess::FullCurvePlan& mdlViewProcess::FullCurvePlanNow()
 {
+    FullCurvePlan& p = m_fullPlan;
+    if (p.generation != m_summary.generation() || p.records != m_records.size() || p.start != m_dViewStart
+        || p.end != m_dViewEnd || p.columns != m_nPlotWidth) {
+        p.generation = m_summary.generation();
+        p.records = m_records.size();
+        p.start = m_dViewStart;
+        p.end = m_dViewEnd;
+        p.columns = m_nPlotWidth;
+        buildFullCurvePlan(p);
+    }
+    return p;
+}
+
+void mdlViewProcess::buildFullCurvePlan(FullCurvePlan& plan) const
+{
+    using Step = FullCurvePlan::Step;
+    plan.steps.clear();
+    plan.mins.clear();
+    plan.maxs.clear();
+    plan.usable = false;
     const std::size_t n = m_records.size();
     const int Wp = m_nPlotWidth;
-    if (n == 0 || Wp <= 0 || (type != 0 && type != 2) || m_summary.size() != n
-        || m_summary.stepBacks().size() > kMaxColumnRuns)
-        return false;
+    if (n == 0 || Wp <= 0 || m_summary.size() != n || m_summary.stepBacks().size() > kMaxColumnRuns)
+        return;
     const std::vector<double> cols = ColumnTable(m_dViewStart, m_dViewEnd, Wp);
     for (std::size_t i = 1; i < cols.size(); ++i)
         if (!(cols[i] > cols[i - 1]))
-            return false; // columns of no width: only the full form is defined for them
+            return; // columns of no width: only the full form is defined for them
 
-    const double top = ScaleMaxOf(channel), E = m_dViewEnd;
-    const int x0 = origin.x, y0 = origin.y;
-    auto yOf = [&](double v) { return PlotY(y0, top, f, v); };
+    const double E = m_dViewEnd;
     auto time = [&](std::size_t r) { return m_records.time(r); };
-    int px = x0, cs = 0;
-    auto drawTo = [&](int x, int y) {
-        if (type == 2) {
-            dc.lineTo(px, y);
-            dc.lineTo(x, y);
-            px = x;
-        } else {
-            dc.lineTo(x, y);
-        }
-    };
-
-    dc.moveTo(x0, yOf(m_records.value(0, channel)));
+    int cs = 0;
     bool stopped = false;
+    plan.steps.push_back(Step { FullCurvePlan::Move, 0, 0, 0, 0 });
+
     // Records a .. b - 1, each no earlier than the one before it: one group per column.
-    auto plotRun = [&](std::size_t a, std::size_t b) {
+    auto planRun = [&](std::size_t a, std::size_t b) {
         const std::size_t e = firstWhere(a, b, [&](std::size_t i) { return time(i) >= E; });
         const bool hasStop = e < b && time(e) == E;
         const std::size_t end = hasStop ? e : b;
@@ -490,21 +498,20 @@ bool mdlViewProcess::PlotFullCurveByColumns(Surface& dc, int channel, Point orig
             }
             const double limit = cols[static_cast<std::size_t>(c) + 1];
             const std::size_t groupEnd = firstWhere(pos, end, [&](std::size_t i) { return time(i) > limit; });
-            const int x = x0 + c;
-            drawTo(x, yOf(m_records.value(pos, channel)));
+            const auto group = static_cast<std::uint32_t>(plan.mins.size() / kChannelSlots);
             if (groupEnd - pos > 1) {
                 // The strokes inside one column cover exactly the column's value range.
-                const ChannelRange range = m_summary.range(channel, pos, groupEnd);
-                const int ya = yOf(range.min), yb = yOf(range.max);
-                dc.lineTo(x, std::min(ya, yb));
-                dc.lineTo(x, std::max(ya, yb));
-                dc.lineTo(x, yOf(m_records.value(groupEnd - 1, channel)));
+                plan.mins.resize(plan.mins.size() + kChannelSlots);
+                plan.maxs.resize(plan.maxs.size() + kChannelSlots);
+                m_summary.rangeMinMax(pos, groupEnd, plan.mins.data() + group * kChannelSlots,
+                                      plan.maxs.data() + group * kChannelSlots);
             }
+            plan.steps.push_back(Step { FullCurvePlan::Column, c, pos, groupEnd - 1, group });
             cs = c == Wp - 1 ? 0 : c;
             pos = groupEnd;
         }
         if (hasStop) {
-            drawTo(x0 + Wp, yOf(m_records.value(e, channel)));
+            plan.steps.push_back(Step { FullCurvePlan::Draw, Wp, e, e, 0 });
             stopped = true;
         }
     };
@@ -519,22 +526,66 @@ bool mdlViewProcess::PlotFullCurveByColumns(Surface& dc, int channel, Point orig
             // A record earlier than the one before starts a new stroke.
             const double t = time(r);
             if (t == E) {
-                drawTo(x0 + Wp, yOf(m_records.value(r, channel)));
+                plan.steps.push_back(Step { FullCurvePlan::Draw, Wp, r, r, 0 });
                 break;
             }
             const int c = columnOf(cols, true, t, cs);
             if (c >= 0) {
-                dc.moveTo(x0 + c, yOf(m_records.value(r, channel)));
-                if (type == 2)
-                    px = x0 + c;
+                plan.steps.push_back(Step { FullCurvePlan::Move, c, r, r, 0 });
                 cs = c == Wp - 1 ? 0 : c;
             }
             ++r;
             continue;
         }
         const std::size_t runEnd = next < steps.size() ? steps[next] : n;
-        plotRun(r, runEnd);
+        planRun(r, runEnd);
         r = runEnd;
+    }
+    plan.usable = true;
+}
+
+bool mdlViewProcess::PlotFullCurveByColumns(Surface& dc, int channel, Point origin, double f, int type)
+{
+    if ((type != 0 && type != 2) || channel < 0 || channel >= kChannelSlots)
+        return false;
+    const FullCurvePlan& plan = FullCurvePlanNow();
+    if (!plan.usable)
+        return false;
+    const double top = ScaleMaxOf(channel);
+    const int x0 = origin.x, y0 = origin.y;
+    auto yOf = [&](double v) { return PlotY(y0, top, f, v); };
+    auto yAt = [&](std::size_t r) { return yOf(m_records.value(r, channel)); };
+    int px = x0;
+    auto drawTo = [&](int x, int y) {
+        if (type == 2) {
+            dc.lineTo(px, y);
+            dc.lineTo(x, y);
+            px = x;
+        } else {
+            dc.lineTo(x, y);
+        }
+    };
+    for (const FullCurvePlan::Step& s : plan.steps) {
+        const int x = x0 + s.column;
+        switch (s.op) {
+        case FullCurvePlan::Move:
+            dc.moveTo(x, yAt(s.first));
+            px = x;
+            break;
+        case FullCurvePlan::Draw:
+            drawTo(x, yAt(s.first));
+            break;
+        case FullCurvePlan::Column:
+            drawTo(x, yAt(s.first));
+            if (s.last > s.first) {
+                const std::size_t g = static_cast<std::size_t>(s.group) * kChannelSlots + static_cast<std::size_t>(channel);
+                const int ya = yOf(plan.mins[g]), yb = yOf(plan.maxs[g]);
+                dc.lineTo(x, std::min(ya, yb));
+                dc.lineTo(x, std::max(ya, yb));
+                dc.lineTo(x, yAt(s.last));
+            }
+            break;
+        }
     }
     return true;
 }

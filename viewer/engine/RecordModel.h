@@ -140,6 +140,8 @@ public:
     std::uint32_t packedTime(std::size_t i) const { return m_words[i]; }
     float single(std::size_t i, int channel) const { return m_values[i * kChannelSlots + channel]; }
     double value(std::size_t i, int channel) const { return m_values[i * kChannelSlots + channel]; }
+    // The 12 singles of record i.
+    const float* row(std::size_t i) const { return m_values + i * kChannelSlots; }
 
     // The record in its wide form; elapsedBase is the OLE date dElapsed counts from
     // (nullopt: dElapsed 0, as for single-file loads).

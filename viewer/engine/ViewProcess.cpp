@@ -27,6 +27,8 @@ using datafile::kRecordSize;
 
 // Records read per block: 4 MiB, whole records.
 constexpr std::size_t kChunkRecords = 65536;
+// Records the block summary takes in at a time while a file loads.
+constexpr std::size_t kSummaryStep = 4096;
 
 class FileHandle {
 public:
@@ -82,25 +84,26 @@ public:
     double time(std::uint32_t w) const { return oleDateOfPackedTime(w, m_dayTable); }
 
     // The 12 values of a record into out, updating the extremes as the viewer always has:
-    // below the minimum replaces it, otherwise above the maximum replaces that.
+    // below the minimum replaces it, otherwise above the maximum replaces that (both start
+    // at 0, so this is the plain minimum and maximum, not-a-number left out). Kept per
+    // channel in singles, which compare as their doubles do, so the loop vectorises.
     void values(const std::uint8_t* record, float* out)
     {
         for (int c = 0; c < kChannelSlots; ++c) {
             const float f = datafile::loadFloatBE(record + 4 + 4 * c);
             out[c] = f;
-            const double v = f;
-            if (v < minValue)
-                minValue = v;
-            else if (v > maxValue)
-                maxValue = v;
+            m_min[c] = f < m_min[c] ? f : m_min[c];
+            m_max[c] = f > m_max[c] ? f : m_max[c];
         }
     }
 
-    double minValue = 0.0;
-    double maxValue = 0.0;
+    double minValue() const { return *std::min_element(m_min, m_min + kChannelSlots); }
+    double maxValue() const { return *std::max_element(m_max, m_max + kChannelSlots); }
 
 private:
     const double* m_dayTable = packedTimeDayTable();
+    float m_min[kChannelSlots] {};
+    float m_max[kChannelSlots] {};
 };
 
 void copyText(char* dst, std::size_t dstSize, const char* src, std::size_t n)
@@ -342,13 +345,15 @@ bool mdlViewProcess::OpenDataFile(const std::string& path)
             const std::uint8_t* rec = chunk.get() + r * kRecordSize;
             decoder.values(rec, values);
             m_records.append(datafile::PackedTime::load(rec).word, values);
+            // Summarised while the records are still in the cache.
+            if ((r + 1) % kSummaryStep == 0)
+                m_summary.extend(m_records);
         }
-        // Summarised while the chunk's records are still in the cache.
         m_summary.extend(m_records);
         k += want;
     }
-    m_dMinValue = decoder.minValue;
-    m_dMaxValue = decoder.maxValue;
+    m_dMinValue = decoder.minValue();
+    m_dMaxValue = decoder.maxValue();
     m_dViewStart = m_records.time(0);
     m_dViewEnd = m_records.time(m_records.size() - 1);
     m_bFileLoaded = true;
@@ -446,8 +451,8 @@ bool mdlViewProcess::OpenMultiFiles()
         return fail(kOpenAbnormal);
     m_summary.clear();
     m_summary.extend(m_records);
-    m_dMinValue = decoder.minValue;
-    m_dMaxValue = decoder.maxValue;
+    m_dMinValue = decoder.minValue();
+    m_dMaxValue = decoder.maxValue();
     m_bFileLoaded = true;
     return true;
 }

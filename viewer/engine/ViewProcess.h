@@ -309,12 +309,41 @@ public:
     // The per-column form; false (nothing drawn) when it cannot stand for the full form.
     bool PlotFullCurveByColumns(drawing::Surface& dc, int channel, Point origin, double f, int type);
 
+    // The steps of the full-range curve that do not depend on the channel (which records
+    // go to which column, where the pen moves, where the curve stops), worked out once per
+    // data and layout and shared by the twelve channels.
+    struct FullCurvePlan {
+        enum Op : std::uint8_t {
+            Move,   // the pen moves to record `first` at `column`
+            Draw,   // the curve is drawn to record `first` at `column`
+            Column, // drawn to `first`, then the column's extremes and its last record `last`
+        };
+        struct Step {
+            Op op = Move;
+            int column = 0; // pixel column from the plot's left edge (the plot width: right edge)
+            std::size_t first = 0, last = 0;
+            std::uint32_t group = 0; // extremes of a Column step: mins/maxs[group * 12 + channel]
+        };
+        std::vector<Step> steps;
+        std::vector<float> mins, maxs;
+        bool usable = false; // the per-column form stands for the full form
+        std::uint64_t generation = ~0ull;
+        std::size_t records = 0;
+        double start = 0, end = 0;
+        int columns = -1;
+    };
+    // The plan for the current data, display range and plot width (rebuilt when any changed).
+    const FullCurvePlan& FullCurvePlanNow();
+
 protected:
     // Reads up to n bytes of a data file at offset; returns how many were read. Every read
     // of the loaders goes through here.
     virtual std::size_t ReadFileBytes(int fd, std::uint8_t* buffer, std::size_t n, std::uint64_t offset);
 
 private:
+    void buildFullCurvePlan(FullCurvePlan& plan) const;
+    FullCurvePlan m_fullPlan;
+
     std::uint64_t memoryLimit() const;
     void clearHeaderAndChannels();
     void takeHeader(const std::uint8_t* header, bool merged);

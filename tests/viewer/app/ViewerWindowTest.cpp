@@ -414,6 +414,86 @@ TEST_F(ViewerWindowTest, ZoomPointIntervalAndAutoScaleCommands)
     EXPECT_TRUE(f->action(ID_ZOOM_X)->isEnabled());
 }
 
+TEST_F(ViewerWindowTest, ChannelVisibilityFollowsTheModelCode)
+{
+    write("twelve.vxg", dayFile(2));
+    write("two.vxg", dayFile(0));
+    write("two-more.vxg", dayFile(0));
+    auto f = makeFrame();
+    CVX300ViewerUpdateView& v = *f->view();
+    mdlViewProcess& g = v.graph();
+    v.OpenPath(path("twelve.vxg"));
+    EXPECT_EQ(std::count(g.m_bChannelVisible.begin(), g.m_bChannelVisible.end(), true), 12);
+    v.OpenPath(path("two.vxg"));
+    EXPECT_EQ(std::count(g.m_bChannelVisible.begin(), g.m_bChannelVisible.end(), true), 2);
+    EXPECT_TRUE(f->channelBar()->table().isRowHidden(3));
+    // The channel dialog switches channel 5 on; a second file of the same model keeps it.
+    f->dialogs().channelColors = [](QWidget*, mdlViewProcess& gr) {
+        for (int c = 0; c < 12; ++c) {
+            gr.m_nChannelColor[c] = static_cast<int>(CChannelStateDlg::DefaultChannelColor(c));
+            gr.m_bChannelOn[c] = c < 2 || c == 4;
+            gr.m_strChannelName[c] = gr.m_channels[c].szName;
+        }
+        return true;
+    };
+    f->runCommand(ID_GRAPH_CHANNEL);
+    EXPECT_EQ(f->channelBar()->table().text(5, CChannelStateDlg::kColEnable), "1");
+    v.OpenPath(path("two-more.vxg"));
+    EXPECT_TRUE(g.m_bChannelVisible[4]);
+    EXPECT_FALSE(g.m_bChannelVisible[3]);
+}
+
+TEST_F(ViewerWindowTest, MultiFileOpenFlow)
+{
+    write("a.vxg", dayFile(0));
+    auto f = makeFrame();
+    CVX300ViewerUpdateView& v = *f->view();
+    mdlViewProcess& g = v.graph();
+    QString first = path("a.vxg");
+    bool ok = true;
+    f->dialogs().multiFileOpen = [&](QWidget*, mdlViewProcess& gr) {
+        gr.m_pMultiFileList.assign(kMultiFileSlots, MultiFileEntry {});
+        gr.m_pMultiFileList[0].szPath = first.toStdString();
+        gr.m_pMultiFileList[0].szSize = "156,736";
+        gr.m_pMultiFileList[0].szStartTime = "2010/01/11 00:00:00";
+        gr.m_pMultiFileList[0].szEndTime = "2010/01/12 00:00:00";
+        gr.m_pMultiFileList[0].nRecordCount = 1441;
+        gr.m_nMultiFileCount = 1;
+        gr.m_nMultiRecordCount = 1441;
+        gr.m_nTimeFilterMode = 1;
+        gr.m_nFilterStartParts = { 2010, 1, 11, 0, 0, 0 };
+        gr.m_dViewStart = 40189.0;     // 2010/01/11
+        gr.m_dViewEnd = 40189.0 + 0.5; // to noon
+        return ok;
+    };
+    f->runCommand(ID_MULTI_FILE_OPEN);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(g.m_bFileLoaded);
+    EXPECT_EQ(g.RecordCount(), 721u);
+    EXPECT_EQ(g.m_nDrawRequest, kDrawFull);
+    EXPECT_EQ(v.fileState(), CVX300ViewerUpdateView::kFileJustOpened);
+    EXPECT_EQ(std::count(g.m_bChannelVisible.begin(), g.m_bChannelVisible.end(), true), 2);
+    EXPECT_EQ(f->channelBar()->table().text(1, CChannelStateDlg::kColFileCount), "1");
+    EXPECT_TRUE(g.m_pMultiFileList.empty()) << "the list memory is released after it is saved";
+    f->channelBar()->LoadChannelTableMulti();
+    EXPECT_EQ(g.m_nMultiFileCount, 1);
+    EXPECT_EQ(g.m_pMultiFileList[0].szSize, "156,736");
+
+    // The first listed file cannot be read: the message, and no data.
+    first = path("missing.vxg");
+    f->runCommand(ID_MULTI_FILE_OPEN);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, "Failed to read file, Abnormal file type!!");
+    EXPECT_FALSE(g.m_bFileLoaded);
+    EXPECT_EQ(v.fileState(), CVX300ViewerUpdateView::kNoFile);
+
+    // Cancel changes nothing.
+    ok = false;
+    messages.clear();
+    f->runCommand(ID_MULTI_FILE_OPEN);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_F(ViewerWindowTest, QuitPrompts)
 {
     auto f = makeFrame();

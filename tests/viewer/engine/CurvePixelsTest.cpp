@@ -152,3 +152,20 @@ TEST(ChannelSummary, RangesMatchAWalkOverTheRecords)
     EXPECT_GT(expected, 0u);
     EXPECT_LT(sum.memoryBytes(), g.RecordCount() * 4);
 }
+
+TEST(ChannelSummary, StepBacksAroundWordsThatAreNoCalendarTime)
+{
+    // Month 13 and hour 24 read as time 0.0: a step back to them and a step forward after.
+    crafted::TempDir dir;
+    crafted::Bytes f = crafted::header(2);
+    const std::uint32_t good1 = crafted::word(2010, 1, 11, 0, 0, 0), good2 = crafted::word(2010, 1, 11, 0, 0, 5);
+    const std::uint32_t month13 = crafted::word(2010, 13, 11, 0, 0, 0), hour24 = crafted::word(2010, 1, 11, 24, 0, 0);
+    for (std::uint32_t w : { good1, good2, month13, hour24, good1, good2, good1 | 0x80000000u, good2 })
+        crafted::addRecord(f, w, { 1.0f });
+    crafted::write(dir / "odd.vxg", f);
+    mdlViewProcess g;
+    ASSERT_TRUE(g.OpenDataFile((dir / "odd.vxg").string()));
+    // Record 2 (month 13, time 0.0) steps back, 3 (hour 24, also 0.0) does not, 4 is later
+    // again; 6 steps back from 5, bit 31 being no part of the time.
+    EXPECT_EQ(g.m_summary.stepBacks(), (std::vector<std::size_t> { 2, 6 }));
+}

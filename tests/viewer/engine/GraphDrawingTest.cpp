@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <locale>
 
 using namespace vx::viewer;
 using vx::drawing::Color;
@@ -475,4 +476,27 @@ TEST(GraphCurve, PenRuleTakesColourWidthAndStyle)
     EXPECT_EQ(g.m_nRed, 0x11);
     EXPECT_EQ(g.m_nGreen, 0x22);
     EXPECT_EQ(g.m_nBlue, 0x33);
+}
+
+namespace {
+struct CommaPunct : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+} // namespace
+
+TEST(GraphAxes, LabelsKeepTheDecimalPointUnderAUserLocaleWithAComma)
+{
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
+    mdlViewProcess g;
+    graphtest::setScale(g, 0, "1234.5", "0.25");
+    g.ComputeLayout(kClient);
+    g.m_nLabelPos = 60;
+    RecordingSurface s;
+    g.DrawScaleLabels(s, 0, g.m_nVLineStep);
+    std::locale::global(previous);
+    const auto texts = textsOf(s.texts());
+    EXPECT_EQ(texts.front(), "1234.50");
+    EXPECT_EQ(texts.back(), "0.25");
 }
