@@ -1,6 +1,7 @@
 #include "viewer/engine/ChannelSummary.h"
 
 #include <algorithm>
+#include <sys/mman.h>
 
 namespace vx::viewer {
 
@@ -19,6 +20,33 @@ void startAccumulators(float* mins, float* maxs, double* sums)
 
 } // namespace
 
+template <class T>
+ChannelSummary::BlockArray<T>::~BlockArray()
+{
+    if (m_data)
+        ::munmap(m_data, m_mapped);
+}
+
+template <class T>
+bool ChannelSummary::BlockArray<T>::reserve(std::size_t n)
+{
+    if (n <= m_capacity)
+        return true;
+    const std::size_t bytes = (n * sizeof(T) + 4095) & ~std::size_t { 4095 };
+    void* p = m_data ? ::mremap(m_data, m_mapped, bytes, MREMAP_MAYMOVE)
+                     : ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return false;
+    ::madvise(p, bytes, MADV_HUGEPAGE);
+    m_data = static_cast<T*>(p);
+    m_mapped = bytes;
+    m_capacity = bytes / sizeof(T);
+    return true;
+}
+
+template class ChannelSummary::BlockArray<float>;
+template class ChannelSummary::BlockArray<double>;
+
 void ChannelSummary::clear()
 {
     ++m_generation;
@@ -28,33 +56,34 @@ void ChannelSummary::clear()
     m_lastValid = false;
     m_levels.clear();
     m_stepBacks.clear();
+    m_moreStepBacks = false;
+    m_failed = false;
 }
 
 std::size_t ChannelSummary::memoryBytes() const
 {
     std::size_t bytes = m_stepBacks.capacity() * sizeof(std::size_t);
     for (const Level& l : m_levels)
-        bytes += l.mins.capacity() * sizeof(float) * 2 + l.sums.capacity() * sizeof(double);
+        bytes += l.mins.size() * sizeof(float) * 2 + l.sums.size() * sizeof(double);
     return bytes;
 }
 
-void ChannelSummary::closeBlock(std::size_t level, const float* mins, const float* maxs, const double* sums)
+bool ChannelSummary::closeBlock(std::size_t level, const float* mins, const float* maxs, const double* sums)
 {
     if (m_levels.size() <= level)
         m_levels.resize(level + 1);
     Level& l = m_levels[level];
-    l.mins.insert(l.mins.end(), mins, mins + kC);
-    l.maxs.insert(l.maxs.end(), maxs, maxs + kC);
-    l.sums.insert(l.sums.end(), sums, sums + kC);
+    if (!l.mins.append(mins, kC) || !l.maxs.append(maxs, kC) || !l.sums.append(sums, kC))
+        return false;
     const std::size_t n = l.blocks();
     if (n % kFanOut != 0)
-        return;
+        return true;
     // kFanOut blocks of this level make one of the next.
     float mn[kC], mx[kC];
     double sm[kC];
     startAccumulators(mn, mx, sm);
     scan(static_cast<int>(level), n - kFanOut, n, mn, mx, sm);
-    closeBlock(level + 1, mn, mx, sm);
+    return closeBlock(level + 1, mn, mx, sm);
 }
 
 void ChannelSummary::extend(const RecordStore& store)
@@ -63,12 +92,17 @@ void ChannelSummary::extend(const RecordStore& store)
         clear();
         m_store = &store;
     }
+    if (m_failed)
+        return;
     if (m_levels.empty()) {
         m_levels.resize(1);
         const std::size_t blocks = store.capacity() / kFanOut + 1;
-        m_levels[0].mins.reserve(blocks * kC);
-        m_levels[0].maxs.reserve(blocks * kC);
-        m_levels[0].sums.reserve(blocks * kC);
+        // Room for the whole load at once; what is never written costs no memory.
+        if (!m_levels[0].mins.reserve(blocks * kC) || !m_levels[0].maxs.reserve(blocks * kC)
+            || !m_levels[0].sums.reserve(blocks * kC)) {
+            fail();
+            return;
+        }
     }
     const std::size_t end = store.size();
     // Two calendar times compare as their packed words do (the fields are stored from the
@@ -84,8 +118,12 @@ void ChannelSummary::extend(const RecordStore& store)
         if (i > 0) {
             const bool back = valid && m_lastValid ? (w & 0x7FFFFFFFu) < (m_lastWord & 0x7FFFFFFFu)
                                                    : store.time(i) < store.time(i - 1);
-            if (back)
-                m_stepBacks.push_back(i);
+            if (back) {
+                if (m_stepBacks.size() < kMaxListedStepBacks)
+                    m_stepBacks.push_back(i);
+                else
+                    m_moreStepBacks = true;
+            }
         }
         m_lastWord = w;
         m_lastValid = valid;
@@ -97,10 +135,21 @@ void ChannelSummary::extend(const RecordStore& store)
         double sm[kC];
         startAccumulators(mn, mx, sm);
         scan(-1, done, done + kFanOut, mn, mx, sm);
-        closeBlock(0, mn, mx, sm);
+        if (!closeBlock(0, mn, mx, sm)) {
+            fail();
+            return;
+        }
         done += kFanOut;
     }
     m_size = end;
+}
+
+void ChannelSummary::fail()
+{
+    const RecordStore* store = m_store;
+    clear();
+    m_store = store;
+    m_failed = true;
 }
 
 void ChannelSummary::scan(int level, std::size_t from, std::size_t to, float* mins, float* maxs, double* sums) const

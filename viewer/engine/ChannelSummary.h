@@ -13,6 +13,7 @@
 
 #include "viewer/engine/RecordModel.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +35,8 @@ public:
     // Takes in the records of the store that are not covered yet (called as the load
     // appends them, and once more at its end). The store must outlive the summary's use.
     void extend(const RecordStore& store);
-    // Records covered.
+    // Records covered (0 when the summary could not get its memory; the pictures then
+    // walk the records themselves).
     std::size_t size() const { return m_size; }
 
     // Minimum, maximum and sum of every channel over records first .. last - 1
@@ -49,8 +51,12 @@ public:
     // it was made from is gone.
     std::uint64_t generation() const { return m_generation; }
 
-    // Indices r (ascending) whose time is earlier than that of record r - 1.
+    // Indices r (ascending) whose time is earlier than that of record r - 1; at most
+    // kMaxListedStepBacks of them (a damaged file may step back at every other record),
+    // and moreStepBacks() tells that there are more.
+    static constexpr std::size_t kMaxListedStepBacks = 65536;
     const std::vector<std::size_t>& stepBacks() const { return m_stepBacks; }
+    bool moreStepBacks() const { return m_moreStepBacks; }
     // The record times, in order, never step back.
     bool timesAscending() const { return m_stepBacks.empty(); }
 
@@ -63,13 +69,57 @@ public:
 private:
     static constexpr float kInfinity = __builtin_huge_valf();
 
+    // A growing array in memory of its own from the system (large pages where offered):
+    // the summary of a large file is tens of megabytes written once, block by block.
+    template <class T>
+    class BlockArray {
+    public:
+        BlockArray() = default;
+        BlockArray(BlockArray&& other) noexcept { swap(other); }
+        BlockArray& operator=(BlockArray&& other) noexcept
+        {
+            BlockArray tmp(std::move(other));
+            swap(tmp);
+            return *this;
+        }
+        ~BlockArray();
+        // False when the memory cannot be had (the array is then as it was).
+        bool reserve(std::size_t n);
+        bool append(const T* values, std::size_t n)
+        {
+            if (m_size + n > m_capacity && !reserve(std::max<std::size_t>(2 * m_capacity, m_size + n)))
+                return false;
+            for (std::size_t i = 0; i < n; ++i)
+                m_data[m_size + i] = values[i];
+            m_size += n;
+            return true;
+        }
+        const T* data() const { return m_data; }
+        std::size_t size() const { return m_size; }
+        std::size_t capacity() const { return m_capacity; }
+
+    private:
+        void swap(BlockArray& o) noexcept
+        {
+            std::swap(m_data, o.m_data);
+            std::swap(m_size, o.m_size);
+            std::swap(m_capacity, o.m_capacity);
+            std::swap(m_mapped, o.m_mapped);
+        }
+        T* m_data = nullptr;
+        std::size_t m_size = 0, m_capacity = 0, m_mapped = 0;
+    };
+
     struct Level {
-        std::vector<float> mins, maxs; // block * 12 + channel
-        std::vector<double> sums;
+        BlockArray<float> mins, maxs; // block * 12 + channel
+        BlockArray<double> sums;
         std::size_t blocks() const { return mins.size() / kChannelSlots; }
     };
 
-    void closeBlock(std::size_t level, const float* mins, const float* maxs, const double* sums);
+    // False when the summary's memory cannot be had.
+    bool closeBlock(std::size_t level, const float* mins, const float* maxs, const double* sums);
+    // Gives up the summary for this load (its memory could not be had).
+    void fail();
     // Adds units [from, to) of a level (level -1: records) to the accumulators (sums may
     // be null when only the extremes are wanted).
     void scan(int level, std::size_t from, std::size_t to, float* mins, float* maxs, double* sums) const;
@@ -80,6 +130,8 @@ private:
     std::size_t m_size = 0;
     std::uint32_t m_lastWord = 0;
     bool m_lastValid = false;
+    bool m_failed = false;
+    bool m_moreStepBacks = false;
     std::vector<Level> m_levels;
     std::vector<std::size_t> m_stepBacks;
 };

@@ -579,10 +579,12 @@ bool mdlViewProcess::PlotFullCurveByColumns(Surface& dc, int channel, Point orig
             drawTo(x, yAt(s.first));
             if (s.last > s.first) {
                 const std::size_t g = static_cast<std::size_t>(s.group) * kChannelSlots + static_cast<std::size_t>(channel);
+                // One stroke over the column's whole range covers every stroke between its
+                // records; the pen then stands at the last record, where the next line starts.
                 const int ya = yOf(plan.mins[g]), yb = yOf(plan.maxs[g]);
-                dc.lineTo(x, std::min(ya, yb));
+                dc.moveTo(x, std::min(ya, yb));
                 dc.lineTo(x, std::max(ya, yb));
-                dc.lineTo(x, yAt(s.last));
+                dc.moveTo(x, yAt(s.last));
             }
             break;
         }

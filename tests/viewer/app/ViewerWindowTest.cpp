@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
@@ -88,6 +90,12 @@ TEST_F(ViewerWindowTest, FrameMenusToolBarAndStartState)
 {
     auto f = makeFrame();
     EXPECT_EQ(f->windowTitle(), "VX300 - Graph Viewer EV5.3.0 (File Type)");
+    // The width of the screen, its height less 25 pixels, at the top left, not sizable.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(f->geometry().topLeft(), screen.topLeft());
+    EXPECT_EQ(f->width(), screen.width());
+    EXPECT_EQ(f->height(), screen.height() - 25);
+    EXPECT_EQ(f->minimumSize(), f->maximumSize());
     QStringList menus;
     for (QAction* a : f->menuBar()->actions())
         menus << a->text();
@@ -537,6 +545,16 @@ TEST_F(ViewerWindowTest, ScreenshotOfADayOfTwelveChannels)
     const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
     QDir().mkpath(out);
     EXPECT_TRUE(f->grab().save(out + "/viewer_main.png"));
+    // The full view hides the graph window's scroll bars.
+    GraphWindow* gw = f->view()->graphWindow();
+    EXPECT_EQ(gw->geometry(), f->view()->rect());
+    gw->showHorizontalBar(true);
+    gw->showVerticalBar(true);
+    EXPECT_TRUE(gw->horizontalBar()->isVisible());
+    gw->repaint();
+    EXPECT_FALSE(gw->horizontalBar()->isVisible());
+    EXPECT_FALSE(gw->verticalBar()->isVisible());
+    EXPECT_EQ(gw->lastPicture().size(), gw->size());
 
     const QImage img = f->view()->graphWindow()->renderPicture({ 1200, 700 });
     EXPECT_TRUE(img.save(out + "/viewer_graph_12ch.png"));
