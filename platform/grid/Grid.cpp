@@ -256,7 +256,18 @@ QString Grid::text(int row, int column) const
     if (!d->valid(row, column))
         return {};
     const Cell* c = d->cell(row, column);
-    return c ? c->text : QString();
+    if (c && !c->text.isEmpty())
+        return c->text;
+    if (row >= 1 && d->textSource)
+        return d->textSource(row, column);
+    return QString();
+}
+
+void Grid::setTextSource(TextSource source)
+{
+    d->textSource = std::move(source);
+    if (model_)
+        model_->noteAll();
 }
 
 void Grid::setText(int row, int column, const QString& text)
@@ -1071,6 +1082,7 @@ bool Grid::loadFromFile(const QString& path)
 
     // The whole file is good: it replaces the grid in one step.
     nd->updateDepth = d->updateDepth;
+    nd->textSource = std::move(d->textSource);
     if (model_)
         model_->beginReset();
     d = std::move(nd);

@@ -51,6 +51,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAbstractItemModel;
@@ -127,6 +128,12 @@ public:
     // Empties the texts of the block (corners in any order, headers allowed), keeping colours,
     // types and every other format.
     void clearTexts(int row1, int column1, int row2, int column2);
+
+    // Texts worked out when asked instead of stored: a data row's cell (row-header column
+    // included) that holds no text of its own reads source(row, column). Lets a grid show
+    // and print a large table without keeping its cells. An empty function stops it.
+    using TextSource = std::function<QString(int row, int column)>;
+    void setTextSource(TextSource source);
 
     // --- Colours ---------------------------------------------------------------------------
     Color backColor(int row, int column) const;      // effective colour (see above)

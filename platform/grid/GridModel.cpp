@@ -37,7 +37,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const Grid::CellType type = format ? format->type : Grid::CellType::Text;
     switch (role) {
     case Qt::DisplayRole:
-        if (!cell || type == Grid::CellType::CheckBox || type == Grid::CellType::Picture)
+        if (type == Grid::CellType::CheckBox || type == Grid::CellType::Picture)
+            return {};
+        if ((!cell || cell->text.isEmpty()) && d.textSource)
+            return d.textSource(row, column);
+        if (!cell)
             return {};
         if (cell->text.contains(QChar(0))) {
             QString shown = cell->text;

@@ -85,6 +85,7 @@ struct GridData
     double defaultHeight = 12.0;
 
     QList<Grid::Span> spans;
+    Grid::TextSource textSource;
     int activeRow = 0;
     int activeColumn = 0;
     int updateDepth = 0;

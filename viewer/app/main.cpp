@@ -1,5 +1,6 @@
 #include "datafile/FileSizeLimit.h"
 #include "viewer/app/GraphView.h"
+#include "viewer/app/InstallDialogs.h"
 #include "viewer/app/MainFrame.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     // Numbers in labels and files are written in the C locale whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     vx::viewer::CMainFrame frame;
+    vx::viewer::installDialogs(frame.dialogs(), frame.channelBar());
     frame.show();
     // A data file named on the command line is opened as Open would open it.
     for (int i = 1; i < arguments.size(); ++i) {
