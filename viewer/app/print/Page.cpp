@@ -554,39 +554,40 @@ int CPage::SetFontSize(int points) {
     return old;
 }
 
+namespace {
+
+// An edge setter's rule: a value above 0 sets the edge, -1 puts it back at the page's size,
+// 0 only asks.
+void applyEdge(int& edge, int pageSize, double value, int units) {
+    if (value > 0)
+        edge = units;
+    else if (value == -1)
+        edge = pageSize;
+}
+
+} // namespace
+
 double CPage::SetRightEdge(double inches) {
     const double old = columnInches(m_ctx.right);
-    if (inches > 0)
-        m_ctx.right = columnUnits(inches);
-    else if (inches == -1)
-        m_ctx.right = m_ctx.nWidthUnits;
+    applyEdge(m_ctx.right, m_ctx.nWidthUnits, inches, columnUnits(inches));
     return old;
 }
 
 int CPage::SetRightEdgeUnits(int units) {
     const int old = m_ctx.right;
-    if (units > 0)
-        m_ctx.right = units;
-    else if (units == -1)
-        m_ctx.right = m_ctx.nWidthUnits;
+    applyEdge(m_ctx.right, m_ctx.nWidthUnits, units, units);
     return old;
 }
 
 double CPage::SetBottomEdge(double inches) {
     const double old = rowInches(m_ctx.bottom);
-    if (inches > 0)
-        m_ctx.bottom = rowUnits(inches);
-    else if (inches == -1)
-        m_ctx.bottom = m_ctx.nHeightUnits;
+    applyEdge(m_ctx.bottom, m_ctx.nHeightUnits, inches, rowUnits(inches));
     return old;
 }
 
 int CPage::SetBottomEdgeUnits(int units) {
     const int old = m_ctx.bottom;
-    if (units > 0)
-        m_ctx.bottom = units;
-    else if (units == -1)
-        m_ctx.bottom = m_ctx.nHeightUnits;
+    applyEdge(m_ctx.bottom, m_ctx.nHeightUnits, units, units);
     return old;
 }
 
