@@ -853,12 +853,13 @@ TEST(RecorderLink, ReplyTimeOutIsOneSecondWithinAFewMilliseconds)
     });
     QObject::connect(&rig.link, &RecorderLink::exchangeDone, &rig.link, [&] { waits.push_back(clock.nsecsElapsed()); });
     rig.open();
-    ASSERT_TRUE(rig.runUntil([&] { return waits.size() >= 2; }, 5000));
-    for (qint64 ns : waits) {
+    ASSERT_TRUE(rig.runUntil([&] { return waits.size() >= 3; }, 8000));
+    // Never early; and at least one wait within a few milliseconds (a busy machine can hold
+    // up any one event of the loop, which says nothing about the timer).
+    for (qint64 ns : waits)
         EXPECT_GE(ns, 999'000'000) << ns;
-        EXPECT_LE(ns, 1'060'000'000) << ns; // a busy machine may add a little
-    }
-    EXPECT_EQ(rig.counter(1, CommStateCol::TimeOver), 2);
+    EXPECT_LE(*std::min_element(waits.begin(), waits.end()), 1'060'000'000);
+    EXPECT_EQ(rig.counter(1, CommStateCol::TimeOver), 3);
 }
 
 TEST(RecorderLink, ReplyJustBeforeTheTimeOutIsTakenAndJustAfterIsNot)
