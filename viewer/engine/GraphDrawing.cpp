@@ -1,6 +1,7 @@
 // The graph on screen: plot layout, grid, channel axes with titles and scale labels, the
 // full-range curves and the time labels, drawn onto a drawing surface.
 #include "viewer/engine/ViewProcess.h"
+#include "viewer/engine/CurveHelpers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,27 +24,6 @@ constexpr std::size_t kMaxColumnRuns = 256;
 
 const Font kTitleFont { "System", 10 };
 const Font kTimeLabelFont { "MS Sans Serif", 8 };
-
-// Colour of a value held with red in bits 16-23.
-Color colorOfCurveValue(int value)
-{
-    return { static_cast<std::uint8_t>((value >> 16) & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF),
-             static_cast<std::uint8_t>(value & 0xFF) };
-}
-
-// First index i in [lo, hi) for which pred(i) holds, pred being false then true along the range.
-template <class Pred>
-std::size_t firstWhere(std::size_t lo, std::size_t hi, Pred pred)
-{
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (pred(mid))
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
-}
 
 // The first column c >= cs whose interval cols[c] .. cols[c + 1] holds t; -1 when none.
 // A non-decreasing table is searched by halving, any other one column by column.

@@ -4,6 +4,7 @@
 // every size here is in screen pixels.
 #include "viewer/engine/PrintPages.h"
 #include "viewer/engine/ViewProcess.h"
+#include "viewer/engine/CurveHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,25 +26,6 @@ const Font kPrintScaleFont { "MS Sans Serif", 16 };
 // The time-label font's height grows with the picture: 16 per 1024 pixels of its larger
 // side. Below 1024 pixels that height is 0, which stands for the face's usual height.
 constexpr int kDefaultLabelHeight = 13;
-
-template <class Pred>
-std::size_t firstWhere(std::size_t lo, std::size_t hi, Pred pred)
-{
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (pred(mid))
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
-}
-
-Color colorOfCurveValue(int value)
-{
-    return { static_cast<std::uint8_t>((value >> 16) & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF),
-             static_cast<std::uint8_t>(value & 0xFF) };
-}
 
 int lastVisibleChannel(const mdlViewProcess& v)
 {

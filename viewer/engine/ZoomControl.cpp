@@ -2,6 +2,7 @@
 // pictures. Every lookup of records by time halves the stretches of records in time order;
 // nothing here walks all records.
 #include "viewer/engine/ViewProcess.h"
+#include "viewer/engine/CurveHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,19 +22,6 @@ constexpr int kStripSize = 17;
 constexpr double kSecondsPerDay = 86400.0;
 // Bars of a level by its kind: horizontal only, vertical only, both.
 constexpr int kBarsHorizontal = 6, kBarsVertical = 2, kBarsBoth = 3;
-
-template <class Pred>
-std::size_t firstWhere(std::size_t lo, std::size_t hi, Pred pred)
-{
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (pred(mid))
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
-}
 
 int limitTo(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
