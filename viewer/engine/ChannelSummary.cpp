@@ -1,5 +1,7 @@
 #include "viewer/engine/ChannelSummary.h"
 
+#include "viewer/engine/FloatLanes.h"
+
 #include <algorithm>
 #include <sys/mman.h>
 
@@ -52,8 +54,6 @@ void ChannelSummary::clear()
     ++m_generation;
     m_store = nullptr;
     m_size = 0;
-    m_lastWord = 0;
-    m_lastValid = false;
     m_levels.clear();
     m_stepBacks.clear();
     m_moreStepBacks = false;
@@ -86,6 +86,46 @@ bool ChannelSummary::closeBlock(std::size_t level, const float* mins, const floa
     return closeBlock(level + 1, mn, mx, sm);
 }
 
+bool ChannelSummary::reserveFirstLevel(const RecordStore& store)
+{
+    m_levels.resize(1);
+    const std::size_t blocks = store.capacity() / kFanOut + 1;
+    // Room for the whole load at once; what is never written costs no memory.
+    return m_levels[0].mins.reserve(blocks * kC) && m_levels[0].maxs.reserve(blocks * kC)
+        && m_levels[0].sums.reserve(blocks * kC);
+}
+
+void ChannelSummary::findStepBacks(const RecordStore& store, std::size_t from, std::size_t to,
+                                   std::vector<std::size_t>& list, bool& more)
+{
+    if (from == 0)
+        from = 1;
+    if (from >= to)
+        return;
+    // Two calendar times compare as their packed words do (the fields are stored from the
+    // year down to the second); only a word that is no calendar time (time 0.0) needs the
+    // times themselves.
+    const double* days = packedTimeDayTable();
+    auto calendar = [days](std::uint32_t w) {
+        return days[(w >> 17) & 0x3FFF] >= 0.0 && ((w >> 12) & 31) <= 23 && ((w >> 6) & 63) <= 59 && (w & 63) <= 59;
+    };
+    std::uint32_t last = store.packedTime(from - 1);
+    bool lastValid = calendar(last);
+    for (std::size_t i = from; i < to; ++i) {
+        const std::uint32_t w = store.packedTime(i);
+        const bool valid = calendar(w);
+        const bool back = valid && lastValid ? (w & 0x7FFFFFFFu) < (last & 0x7FFFFFFFu) : store.time(i) < store.time(i - 1);
+        if (back) {
+            if (list.size() < kMaxListedStepBacks)
+                list.push_back(i);
+            else
+                more = true;
+        }
+        last = w;
+        lastValid = valid;
+    }
+}
+
 void ChannelSummary::extend(const RecordStore& store)
 {
     if (m_store != &store) {
@@ -94,40 +134,12 @@ void ChannelSummary::extend(const RecordStore& store)
     }
     if (m_failed)
         return;
-    if (m_levels.empty()) {
-        m_levels.resize(1);
-        const std::size_t blocks = store.capacity() / kFanOut + 1;
-        // Room for the whole load at once; what is never written costs no memory.
-        if (!m_levels[0].mins.reserve(blocks * kC) || !m_levels[0].maxs.reserve(blocks * kC)
-            || !m_levels[0].sums.reserve(blocks * kC)) {
-            fail();
-            return;
-        }
+    if (m_levels.empty() && !reserveFirstLevel(store)) {
+        fail();
+        return;
     }
     const std::size_t end = store.size();
-    // Two calendar times compare as their packed words do (the fields are stored from the
-    // year down to the second); only a word that is no calendar time (time 0.0) needs the
-    // times themselves.
-    const double* days = packedTimeDayTable();
-    auto calendar = [days](std::uint32_t w) {
-        return days[(w >> 17) & 0x3FFF] >= 0.0 && ((w >> 12) & 31) <= 23 && ((w >> 6) & 63) <= 59 && (w & 63) <= 59;
-    };
-    for (std::size_t i = m_size; i < end; ++i) {
-        const std::uint32_t w = store.packedTime(i);
-        const bool valid = calendar(w);
-        if (i > 0) {
-            const bool back = valid && m_lastValid ? (w & 0x7FFFFFFFu) < (m_lastWord & 0x7FFFFFFFu)
-                                                   : store.time(i) < store.time(i - 1);
-            if (back) {
-                if (m_stepBacks.size() < kMaxListedStepBacks)
-                    m_stepBacks.push_back(i);
-                else
-                    m_moreStepBacks = true;
-            }
-        }
-        m_lastWord = w;
-        m_lastValid = valid;
-    }
+    findStepBacks(store, m_size, end, m_stepBacks, m_moreStepBacks);
     // Whole blocks only; the records of an unfinished block are scanned directly.
     std::size_t done = m_levels[0].blocks() * kFanOut;
     while (done + kFanOut <= end) {
@@ -144,6 +156,67 @@ void ChannelSummary::extend(const RecordStore& store)
     m_size = end;
 }
 
+void ChannelSummary::beginBulk(const RecordStore& store)
+{
+    clear();
+    m_store = &store;
+    if (!reserveFirstLevel(store))
+        fail();
+}
+
+void ChannelSummary::takeRecords(BulkPart& part, std::size_t from, std::size_t to)
+{
+    if (m_failed)
+        return;
+    findStepBacks(*m_store, std::max(from, part.first + 1), to, part.stepBacks, part.moreStepBacks);
+    Level& l = m_levels[0];
+    for (std::size_t b = from / kFanOut; b < to / kFanOut; ++b) {
+        float* mn = l.mins.writable() + b * kC;
+        float* mx = l.maxs.writable() + b * kC;
+        double* sm = l.sums.writable() + b * kC;
+        startAccumulators(mn, mx, sm);
+        scan(-1, b * kFanOut, (b + 1) * kFanOut, mn, mx, sm);
+    }
+}
+
+void ChannelSummary::endBulk(const std::vector<BulkPart>& parts)
+{
+    if (m_failed)
+        return;
+    for (const BulkPart& part : parts) {
+        // Each part's first record against the last of the part before.
+        findStepBacks(*m_store, part.first, std::min(part.first + 1, part.last), m_stepBacks, m_moreStepBacks);
+        const std::size_t room = kMaxListedStepBacks - m_stepBacks.size();
+        const std::size_t take = std::min(room, part.stepBacks.size());
+        m_stepBacks.insert(m_stepBacks.end(), part.stepBacks.begin(), part.stepBacks.begin() + static_cast<std::ptrdiff_t>(take));
+        if (take < part.stepBacks.size() || part.moreStepBacks)
+            m_moreStepBacks = true;
+    }
+    const std::size_t end = m_store->size();
+    const std::size_t blocks = end / kFanOut;
+    m_levels[0].mins.setSize(blocks * kC);
+    m_levels[0].maxs.setSize(blocks * kC);
+    m_levels[0].sums.setSize(blocks * kC);
+    // The coarser levels as closeBlock cascades them.
+    for (std::size_t level = 0; m_levels[level].blocks() >= kFanOut; ++level) {
+        const std::size_t groups = m_levels[level].blocks() / kFanOut;
+        for (std::size_t g = 0; g < groups; ++g) {
+            float mn[kC], mx[kC];
+            double sm[kC];
+            startAccumulators(mn, mx, sm);
+            scan(static_cast<int>(level), g * kFanOut, (g + 1) * kFanOut, mn, mx, sm);
+            if (m_levels.size() <= level + 1)
+                m_levels.resize(level + 2);
+            Level& up = m_levels[level + 1];
+            if (!up.mins.append(mn, kC) || !up.maxs.append(mx, kC) || !up.sums.append(sm, kC)) {
+                fail();
+                return;
+            }
+        }
+    }
+    m_size = end;
+}
+
 void ChannelSummary::fail()
 {
     const RecordStore* store = m_store;
@@ -152,53 +225,79 @@ void ChannelSummary::fail()
     m_failed = true;
 }
 
+namespace {
+
+using namespace lanes;
+
+// Folds n units into the accumulators: records (Records: 12 singles each, ordered before
+// comparing, summed as they are) or blocks (minima, maxima and sums from their own arrays).
+// The sums only when WithSums.
+template <bool Records, bool WithSums>
+void fold(const float* lows, const float* highs, const double* sumRows, std::size_t n, float* mins, float* maxs,
+          double* sums)
+{
+    F4 mn[3], mx[3];
+    D2 sm[6];
+    for (int k = 0; k < 3; ++k) {
+        mn[k] = load(mins + 4 * k);
+        mx[k] = load(maxs + 4 * k);
+    }
+    if constexpr (WithSums)
+        for (int k = 0; k < 6; ++k)
+            sm[k] = loadD(sums + 2 * k);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float* lo = lows + i * kC;
+        const float* hi = highs + i * kC;
+        for (int k = 0; k < 3; ++k) {
+            if constexpr (Records) {
+                const F4 raw = load(lo + 4 * k);
+                const F4 v = ordered(raw);
+                mn[k] = lanes::min(v, mn[k]);
+                mx[k] = lanes::max(v, mx[k]);
+                if constexpr (WithSums) {
+                    sm[2 * k] += low(raw);
+                    sm[2 * k + 1] += high(raw);
+                }
+            } else {
+                mn[k] = lanes::min(load(lo + 4 * k), mn[k]);
+                mx[k] = lanes::max(load(hi + 4 * k), mx[k]);
+            }
+        }
+        if constexpr (WithSums && !Records)
+            for (int k = 0; k < 6; ++k)
+                sm[k] += loadD(sumRows + i * kC + 2 * k);
+    }
+    for (int k = 0; k < 3; ++k) {
+        store(mins + 4 * k, mn[k]);
+        store(maxs + 4 * k, mx[k]);
+    }
+    if constexpr (WithSums)
+        for (int k = 0; k < 6; ++k)
+            storeD(sums + 2 * k, sm[k]);
+}
+
+} // namespace
+
 void ChannelSummary::scan(int level, std::size_t from, std::size_t to, float* mins, float* maxs, double* sums) const
 {
     if (from >= to)
         return;
-    // Local accumulators: the compiler keeps them in registers (the outputs might alias
-    // the data for all it knows).
-    float mn[kC], mx[kC];
-    double sm[kC];
-    for (std::size_t c = 0; c < kC; ++c) {
-        mn[c] = mins[c];
-        mx[c] = maxs[c];
-        sm[c] = sums ? sums[c] : 0.0;
-    }
+    const std::size_t n = to - from;
     if (level < 0) {
-        for (std::size_t i = from; i < to; ++i) {
-            const float* row = m_store->row(i);
-            for (std::size_t c = 0; c < kC; ++c) {
-                const float v = ordered(row[c]);
-                mn[c] = v < mn[c] ? v : mn[c];
-                mx[c] = v > mx[c] ? v : mx[c];
-            }
-            if (sums)
-                for (std::size_t c = 0; c < kC; ++c)
-                    sm[c] += row[c];
-        }
-    } else {
-        const Level& l = m_levels[static_cast<std::size_t>(level)];
-        for (std::size_t b = from; b < to; ++b) {
-            const float* bmn = l.mins.data() + b * kC;
-            const float* bmx = l.maxs.data() + b * kC;
-            for (std::size_t c = 0; c < kC; ++c) {
-                mn[c] = bmn[c] < mn[c] ? bmn[c] : mn[c];
-                mx[c] = bmx[c] > mx[c] ? bmx[c] : mx[c];
-            }
-            if (sums) {
-                const double* bsm = l.sums.data() + b * kC;
-                for (std::size_t c = 0; c < kC; ++c)
-                    sm[c] += bsm[c];
-            }
-        }
-    }
-    for (std::size_t c = 0; c < kC; ++c) {
-        mins[c] = mn[c];
-        maxs[c] = mx[c];
+        const float* rows = m_store->row(from);
         if (sums)
-            sums[c] = sm[c];
+            fold<true, true>(rows, rows, nullptr, n, mins, maxs, sums);
+        else
+            fold<true, false>(rows, rows, nullptr, n, mins, maxs, sums);
+        return;
     }
+    const Level& l = m_levels[static_cast<std::size_t>(level)];
+    const float* bmn = l.mins.data() + from * kC;
+    const float* bmx = l.maxs.data() + from * kC;
+    if (sums)
+        fold<false, true>(bmn, bmx, l.sums.data() + from * kC, n, mins, maxs, sums);
+    else
+        fold<false, false>(bmn, bmx, nullptr, n, mins, maxs, sums);
 }
 
 void ChannelSummary::rangeInto(std::size_t first, std::size_t last, float* mins, float* maxs, double* sums) const

@@ -35,6 +35,22 @@ public:
     // Takes in the records of the store that are not covered yet (called as the load
     // appends them, and once more at its end). The store must outlive the summary's use.
     void extend(const RecordStore& store);
+    // A whole load at once, its records decoded by several threads, each taking a stretch
+    // of the store (a part) in order. beginBulk comes before the first record is written
+    // (the store has its final capacity); takeRecords as each thread has written records
+    // [from, to) of its part (from a multiple of kFanOut, the part's earlier records taken
+    // before), from any thread, each part by one thread; endBulk once every part is taken
+    // whole, with the parts in record order, from the thread that called beginBulk. The
+    // result is the one extend gives.
+    struct BulkPart {
+        std::size_t first = 0, last = 0;
+        std::vector<std::size_t> stepBacks; // after the part's first record
+        bool moreStepBacks = false;
+    };
+    void beginBulk(const RecordStore& store);
+    void takeRecords(BulkPart& part, std::size_t from, std::size_t to);
+    void endBulk(const std::vector<BulkPart>& parts);
+
     // Records covered (0 when the summary could not get its memory; the pictures then
     // walk the records themselves).
     std::size_t size() const { return m_size; }
@@ -95,6 +111,9 @@ private:
             return true;
         }
         const T* data() const { return m_data; }
+        // Slots below the capacity written in place; setSize then counts them in.
+        T* writable() { return m_data; }
+        void setSize(std::size_t n) { m_size = n; }
         std::size_t size() const { return m_size; }
         std::size_t capacity() const { return m_capacity; }
 
@@ -116,6 +135,12 @@ private:
         std::size_t blocks() const { return mins.size() / kChannelSlots; }
     };
 
+    // Room in the first level for every block of the store; false when it cannot be had.
+    bool reserveFirstLevel(const RecordStore& store);
+    // Adds to list the records i in [from, to) whose time is earlier than that of i - 1,
+    // up to kMaxListedStepBacks of them (more tells of the others).
+    static void findStepBacks(const RecordStore& store, std::size_t from, std::size_t to,
+                              std::vector<std::size_t>& list, bool& more);
     // False when the summary's memory cannot be had.
     bool closeBlock(std::size_t level, const float* mins, const float* maxs, const double* sums);
     // Gives up the summary for this load (its memory could not be had).
@@ -128,8 +153,6 @@ private:
     const RecordStore* m_store = nullptr;
     std::uint64_t m_generation = 0;
     std::size_t m_size = 0;
-    std::uint32_t m_lastWord = 0;
-    bool m_lastValid = false;
     bool m_failed = false;
     bool m_moreStepBacks = false;
     std::vector<Level> m_levels;

@@ -135,6 +135,12 @@ public:
         ++m_size;
     }
 
+    // Record i written in place (i below capacity), for loads that fill the store out of
+    // order; setSize then counts records 0 .. n - 1 in, all of them written.
+    void setPackedTime(std::size_t i, std::uint32_t word) { m_words[i] = word; }
+    float* writableRow(std::size_t i) { return m_values + i * kChannelSlots; }
+    void setSize(std::size_t n) { m_size = n; }
+
     // The record time as an OLE date (0.0 when the word is no calendar time).
     double time(std::size_t i) const { return oleDateOfPackedTime(m_words[i], m_dayTable); }
     std::uint32_t packedTime(std::size_t i) const { return m_words[i]; }

@@ -1,9 +1,11 @@
 #include "viewer/engine/ViewProcess.h"
 
 #include "datafile/DataFile.h"
+#include "viewer/engine/FloatLanes.h"
 #include "viewer/engine/Messages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -12,11 +14,15 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <new>
 #include <sys/resource.h>
+#include <system_error>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace vx::viewer {
 
@@ -25,10 +31,17 @@ namespace {
 using datafile::kHeaderSize;
 using datafile::kRecordSize;
 
-// Records read per block: 4 MiB, whole records.
+// Records the merge reads per block: 4 MiB, whole records.
 constexpr std::size_t kChunkRecords = 65536;
-// Records the block summary takes in at a time while a file loads.
-constexpr std::size_t kSummaryStep = 4096;
+// Records a single-file load reads at a time: 256 KiB, small enough to be decoded and
+// summarised while still in the processor's cache, and whole summary blocks.
+constexpr std::size_t kReadRecords = 4096;
+static_assert(kReadRecords % ChannelSummary::kFanOut == 0);
+// A single-file load shares the file among up to kMaxReaders threads, each taking at least
+// kRecordsPerReader records (16 MiB): reading from the page cache, decoding and
+// summarising are all bounded by one core's memory bandwidth.
+constexpr unsigned kMaxReaders = 4;
+constexpr std::uint64_t kRecordsPerReader = 1u << 18;
 
 class FileHandle {
 public:
@@ -94,6 +107,42 @@ public:
             out[c] = f;
             m_min[c] = f < m_min[c] ? f : m_min[c];
             m_max[c] = f > m_max[c] ? f : m_max[c];
+        }
+    }
+
+    // Records [at, at + count) of the store from count records of file bytes; the same
+    // values and extremes as values() record by record, four channels at a time.
+    void decode(const std::uint8_t* bytes, std::size_t count, RecordStore& store, std::size_t at)
+    {
+        using namespace lanes;
+        F4 mn[3], mx[3];
+        for (int k = 0; k < 3; ++k) {
+            mn[k] = load(m_min + 4 * k);
+            mx[k] = load(m_max + 4 * k);
+        }
+        for (std::size_t r = 0; r < count; ++r) {
+            const std::uint8_t* rec = bytes + r * kRecordSize;
+            store.setPackedTime(at + r, datafile::PackedTime::load(rec).word);
+            float* out = store.writableRow(at + r);
+            for (int k = 0; k < 3; ++k) {
+                const F4 f = loadBigEndian(rec + 4 + 16 * k);
+                lanes::store(out + 4 * k, f);
+                mn[k] = f < mn[k] ? f : mn[k];
+                mx[k] = f > mx[k] ? f : mx[k];
+            }
+        }
+        for (int k = 0; k < 3; ++k) {
+            lanes::store(m_min + 4 * k, mn[k]);
+            lanes::store(m_max + 4 * k, mx[k]);
+        }
+    }
+
+    // Takes in the extremes another decoder saw (neither ever holds not-a-number).
+    void merge(const RecordDecoder& other)
+    {
+        for (int c = 0; c < kChannelSlots; ++c) {
+            m_min[c] = std::min(m_min[c], other.m_min[c]);
+            m_max[c] = std::max(m_max[c], other.m_max[c]);
         }
     }
 
@@ -322,36 +371,77 @@ bool mdlViewProcess::OpenDataFile(const std::string& path)
         return fail(kOpenAbnormal);
 
     const std::uint64_t n = datafile::recordCount(*size);
-    const std::size_t chunkRecords = static_cast<std::size_t>(std::min<std::uint64_t>(n, kChunkRecords));
-    const std::uint64_t need = n * RecordStore::kBytesPerRecord + chunkRecords * kRecordSize;
+    const std::uint64_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto readers = static_cast<unsigned>(std::clamp<std::uint64_t>(std::min(n / kRecordsPerReader, cores), 1, kMaxReaders));
+    const std::uint64_t need = n * RecordStore::kBytesPerRecord + readers * kReadRecords * kRecordSize;
     if (n > SIZE_MAX / RecordStore::kBytesPerRecord || need > memoryLimit()
         || !m_records.allocate(static_cast<std::size_t>(n)))
         return fail(kOpenTooBig);
-    std::unique_ptr<std::uint8_t[]> chunk(new (std::nothrow) std::uint8_t[chunkRecords * kRecordSize]);
-    if (!chunk)
-        return fail(kOpenTooBig);
+
+    // Each reader takes a stretch of whole summary blocks (the last one the rest).
+    struct Part {
+        RecordDecoder decoder;
+        int error = 0;
+    };
+    std::vector<Part> parts(readers);
+    std::vector<ChannelSummary::BulkPart> stretches(readers);
+    const std::size_t perPart = static_cast<std::size_t>(n / readers) / ChannelSummary::kFanOut * ChannelSummary::kFanOut;
+    for (unsigned i = 0; i < readers; ++i) {
+        stretches[i].first = perPart * i;
+        stretches[i].last = i + 1 == readers ? static_cast<std::size_t>(n) : perPart * (i + 1);
+    }
+    m_summary.beginBulk(m_records);
+    std::atomic<bool> stop { false };
+    auto read = [this, &file, &stop](Part& part, ChannelSummary::BulkPart& stretch) {
+        std::unique_ptr<std::uint8_t[]> chunk(new (std::nothrow) std::uint8_t[kReadRecords * kRecordSize]);
+        if (!chunk) {
+            part.error = kOpenTooBig;
+            stop = true;
+            return;
+        }
+        for (std::size_t k = stretch.first; k < stretch.last && !stop;) {
+            const std::size_t want = std::min(stretch.last - k, kReadRecords);
+            // A file that shrank or cannot be read to its end is refused whole, never shown in part.
+            if (ReadFileBytes(file.fd(), chunk.get(), want * kRecordSize, datafile::recordOffset(k))
+                != want * kRecordSize) {
+                part.error = kOpenAbnormal;
+                stop = true;
+                return;
+            }
+            part.decoder.decode(chunk.get(), want, m_records, k);
+            // Summarised while the records are still in the cache.
+            m_summary.takeRecords(stretch, k, k + want);
+            k += want;
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(readers);
+    std::vector<unsigned> leftOver;
+    for (unsigned i = 1; i < readers; ++i) {
+        try {
+            threads.emplace_back(read, std::ref(parts[i]), std::ref(stretches[i]));
+        } catch (const std::system_error&) {
+            // No thread to be had: this thread reads that stretch too.
+            leftOver.push_back(i);
+        }
+    }
+    read(parts[0], stretches[0]);
+    for (unsigned i : leftOver)
+        read(parts[i], stretches[i]);
+    for (std::thread& t : threads)
+        t.join();
 
     RecordDecoder decoder;
-    float values[kChannelSlots];
-    m_summary.clear();
-    for (std::uint64_t k = 0; k < n;) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n - k, chunkRecords));
-        // A file that shrank or cannot be read to its end is refused whole, never shown in part.
-        if (ReadFileBytes(file.fd(), chunk.get(), want * kRecordSize, datafile::recordOffset(k)) != want * kRecordSize) {
-            clearHeaderAndChannels();
-            return fail(kOpenAbnormal);
+    for (const Part& part : parts) {
+        if (part.error != 0) {
+            if (part.error == kOpenAbnormal)
+                clearHeaderAndChannels();
+            return fail(part.error);
         }
-        for (std::size_t r = 0; r < want; ++r) {
-            const std::uint8_t* rec = chunk.get() + r * kRecordSize;
-            decoder.values(rec, values);
-            m_records.append(datafile::PackedTime::load(rec).word, values);
-            // Summarised while the records are still in the cache.
-            if ((r + 1) % kSummaryStep == 0)
-                m_summary.extend(m_records);
-        }
-        m_summary.extend(m_records);
-        k += want;
+        decoder.merge(part.decoder);
     }
+    m_records.setSize(static_cast<std::size_t>(n));
+    m_summary.endBulk(stretches);
     m_dMinValue = decoder.minValue();
     m_dMaxValue = decoder.maxValue();
     m_dViewStart = m_records.time(0);

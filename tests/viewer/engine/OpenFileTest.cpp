@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <random>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -262,6 +265,97 @@ TEST(ShortRead, IsCode2AndNothingIsParsed)
         EXPECT_EQ(view.RecordCount(), 0u);
         EXPECT_STREQ(view.m_szHeaderText, "") << limit;
         EXPECT_STREQ(view.m_channels[0].szName, "") << limit;
+    }
+}
+
+namespace {
+
+bool sameValue(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+} // namespace
+
+TEST(LargeFile, ReadByStretchesLoadsAsRecordByRecord)
+{
+    // Large enough for the load to share the file among threads: every value, the extremes,
+    // the summary and the step-backs must be what a record-by-record load gives, also
+    // around the stretch boundaries (multiples of 2^18 records) and in the ragged last block.
+    constexpr std::size_t n = (std::size_t { 1 } << 19) + 77;
+    crafted::TempDir dir;
+    crafted::Bytes f = crafted::header(2);
+    f.resize(512 + n * 64);
+    std::vector<std::uint32_t> words(n);
+    std::vector<float> values(n * 12);
+    std::mt19937 rng(9);
+    for (std::size_t k = 0; k < n; ++k) {
+        const bool back = k == 1 || k == 262142 || k == 262144 || k == 393217 || k == n - 1;
+        const long long t = static_cast<long long>(k) - (back ? 10 : 0);
+        const long long s = 3600 + t;
+        words[k] = k == 300000 ? crafted::word(2011, 13, 7, 0, 0, 0)
+                               : crafted::word(2011, 3, 7 + static_cast<int>(s / 86400), static_cast<int>(s / 3600 % 24),
+                                               static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
+        for (int c = 0; c < 12; ++c) {
+            float v = static_cast<float>(static_cast<int>(rng() % 200001) - 100000) / 100.0f;
+            if (rng() % 50000 == 0)
+                v = std::nanf("");
+            else if (rng() % 50000 == 0)
+                v = (rng() & 1) ? INFINITY : -INFINITY;
+            values[k * 12 + c] = v;
+        }
+        std::uint8_t* rec = f.data() + 512 + k * 64;
+        crafted::putBE32(rec, words[k]);
+        for (int c = 0; c < 12; ++c)
+            crafted::putBE32(rec + 4 + 4 * c, std::bit_cast<std::uint32_t>(values[k * 12 + c]));
+    }
+    crafted::write(dir / "large.vxg", f);
+
+    mdlViewProcess g;
+    ASSERT_TRUE(g.OpenDataFile((dir / "large.vxg").string()));
+    ASSERT_EQ(g.RecordCount(), n);
+    std::size_t wrong = 0;
+    double mn = 0, mx = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        wrong += g.m_records.packedTime(k) != words[k];
+        for (int c = 0; c < 12; ++c) {
+            const float v = values[k * 12 + c];
+            wrong += std::bit_cast<std::uint32_t>(g.m_records.single(k, c)) != std::bit_cast<std::uint32_t>(v);
+            mn = v < mn ? v : mn;
+            mx = v > mx ? v : mx;
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(g.m_dMinValue, mn);
+    EXPECT_EQ(g.m_dMaxValue, mx);
+
+    ChannelSummary byRecord;
+    byRecord.extend(g.m_records);
+    ASSERT_EQ(g.m_summary.size(), n);
+    EXPECT_EQ(g.m_summary.stepBacks(), byRecord.stepBacks());
+    EXPECT_EQ(g.m_summary.stepBacks(), (std::vector<std::size_t> { 1, 262142, 262144, 300000, 393217, n - 1 }));
+    std::vector<std::pair<std::size_t, std::size_t>> ranges { { 0, n }, { 1, n - 1 }, { 262100, 262200 },
+                                                              { 0, 262144 }, { 262144, n }, { n - 77, n } };
+    for (int q = 0; q < 200; ++q) {
+        std::size_t a = rng() % n, b = rng() % n;
+        ranges.push_back({ std::min(a, b), std::max(a, b) + 1 });
+    }
+    for (const auto& [a, b] : ranges) {
+        std::array<ChannelRange, kChannelSlots> bulk, one;
+        g.m_summary.range(a, b, bulk);
+        byRecord.range(a, b, one);
+        for (int c = 0; c < 12; ++c) {
+            EXPECT_TRUE(sameValue(bulk[c].min, one[c].min) && sameValue(bulk[c].max, one[c].max)
+                        && sameValue(bulk[c].sum, one[c].sum))
+                << a << ".." << b << " ch " << c;
+        }
+    }
+
+    // A read cut short anywhere, in the first stretch or a later one, refuses the file whole.
+    for (std::uint64_t limit : { 512ull + 64 * 1000, 512ull + 64 * 400000 + 5, 512ull + 64 * (n - 1) }) {
+        ShortReads view;
+        view.limit = limit;
+        EXPECT_FALSE(view.OpenDataFile((dir / "large.vxg").string())) << limit;
+        EXPECT_EQ(view.m_nErrorCode, kOpenAbnormal) << limit;
+        EXPECT_EQ(view.RecordCount(), 0u);
+        EXPECT_EQ(view.m_summary.size(), 0u);
     }
 }
 
