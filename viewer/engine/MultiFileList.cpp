@@ -1,6 +1,7 @@
 #include "viewer/engine/MultiFileList.h"
 
 #include "datafile/DataFile.h"
+#include "viewer/engine/ReadOnlyFile.h"
 #include "viewer/engine/RecordModel.h"
 #include "viewer/engine/ViewProcess.h"
 
@@ -21,57 +22,6 @@ using datafile::kHeaderSize;
 using datafile::kRecordSize;
 
 constexpr std::size_t kCountChunkRecords = 16384;
-
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const std::string& path)
-        // Non-blocking: a pipe or device picked in the tree must not hang the dialog.
-        : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
-    {
-    }
-    ~ReadOnlyFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    // Size of a regular file; -1 for anything else or a file that cannot be opened.
-    std::int64_t size() const
-    {
-        struct stat st {};
-        if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
-            return -1;
-        return static_cast<std::int64_t>(st.st_size);
-    }
-
-    std::size_t readAt(std::uint8_t* buf, std::size_t n, std::uint64_t offset) const
-    {
-        std::size_t got = 0;
-        while (got < n) {
-            const ssize_t r = ::pread(m_fd, buf + got, n - got, static_cast<off_t>(offset + got));
-            if (r < 0 && errno == EINTR)
-                continue;
-            if (r <= 0)
-                break;
-            got += static_cast<std::size_t>(r);
-        }
-        return got;
-    }
-
-    bool readWord(std::uint64_t offset, std::uint32_t& word) const
-    {
-        std::uint8_t b[4];
-        if (readAt(b, 4, offset) != 4)
-            return false;
-        word = datafile::PackedTime::load(b).word;
-        return true;
-    }
-
-private:
-    int m_fd;
-};
 
 bool startBefore(const MultiFileEntry& a, const MultiFileEntry& b)
 {
@@ -121,10 +71,10 @@ FileProbe probeDataFile(const std::string& path)
 {
     FileProbe p;
     ReadOnlyFile file(path);
-    const std::int64_t size = file.size();
-    if (size < 0)
+    const auto size = file.size();
+    if (!size)
         return p;
-    p.size = static_cast<std::uint64_t>(size);
+    p.size = *size;
     p.sizeText = thousandsText(p.size);
     if (p.size % kRecordSize != 0) {
         p.status = FileProbe::Abnormal;
@@ -202,7 +152,7 @@ void MultiFileList::restore(const std::vector<MultiFileEntry>& previous, int pre
         const MultiFileEntry& e = previous[static_cast<std::size_t>(i)];
         ReadOnlyFile file(e.szPath);
         std::uint8_t model = 0;
-        if (file.size() <= static_cast<std::int64_t>(kHeaderSize) || file.readAt(&model, 1, 16) != 1)
+        if (file.size().value_or(0) <= kHeaderSize || file.readAt(&model, 1, 16) != 1)
             continue;
         const std::string label = channelLabelOfModel(model);
         if (!m_entries.empty() && label != m_label)
@@ -250,11 +200,10 @@ std::int64_t countRecordsInRange(const std::string& path, std::int64_t maxRecord
                                  double& first, double& last, bool& seen)
 {
     ReadOnlyFile file(path);
-    const std::int64_t size = file.size();
-    if (size <= static_cast<std::int64_t>(kHeaderSize) || maxRecords <= 0)
+    const std::uint64_t size = file.size().value_or(0);
+    if (size <= kHeaderSize || maxRecords <= 0)
         return 0;
-    const std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(maxRecords),
-                                                    datafile::recordCount(static_cast<std::uint64_t>(size)));
+    const std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(maxRecords), datafile::recordCount(size));
     std::unique_ptr<std::uint8_t[]> chunk(new std::uint8_t[kCountChunkRecords * kRecordSize]);
     const double* dayTable = packedTimeDayTable();
     std::int64_t counted = 0;

@@ -3,6 +3,7 @@
 #include "datafile/DataFile.h"
 #include "viewer/engine/FloatLanes.h"
 #include "viewer/engine/Messages.h"
+#include "viewer/engine/ReadOnlyFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -42,53 +43,6 @@ static_assert(kReadRecords % ChannelSummary::kFanOut == 0);
 // summarising are all bounded by one core's memory bandwidth.
 constexpr unsigned kMaxReaders = 4;
 constexpr std::uint64_t kRecordsPerReader = 1u << 18;
-
-class FileHandle {
-public:
-    explicit FileHandle(const std::string& path)
-        // Non-blocking, so that a pipe or device given as a data file cannot hang the open.
-        : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
-    {
-    }
-    ~FileHandle()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    bool isOpen() const { return m_fd >= 0; }
-    int fd() const { return m_fd; }
-
-    // Size of a regular file; nullopt for anything else (a folder, a device).
-    std::optional<std::uint64_t> size() const
-    {
-        struct stat st {};
-        if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
-            return std::nullopt;
-        return static_cast<std::uint64_t>(st.st_size);
-    }
-
-private:
-    int m_fd;
-};
-
-// Reads up to n bytes at offset; returns how many were read (fewer at the end of the file
-// or on an error).
-std::size_t readAt(int fd, std::uint8_t* buf, std::size_t n, std::uint64_t offset)
-{
-    std::size_t got = 0;
-    while (got < n) {
-        const ssize_t r = ::pread(fd, buf + got, n - got, static_cast<off_t>(offset + got));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        got += static_cast<std::size_t>(r);
-    }
-    return got;
-}
 
 // Record decoding shared by the single-file load and the merge.
 class RecordDecoder {
@@ -259,7 +213,7 @@ std::uint64_t mdlViewProcess::AvailableMemory()
 
 std::size_t mdlViewProcess::ReadFileBytes(int fd, std::uint8_t* buffer, std::size_t n, std::uint64_t offset)
 {
-    return readAt(fd, buffer, n, offset);
+    return ReadOnlyFile::readAt(fd, buffer, n, offset);
 }
 
 std::uint64_t mdlViewProcess::memoryLimit() const
@@ -353,7 +307,7 @@ bool mdlViewProcess::OpenDataFile(const std::string& path)
         return false;
     };
 
-    FileHandle file(path);
+    ReadOnlyFile file(path);
     const auto size = file.size();
     if (!size || *size <= kHeaderSize)
         return fail(kOpenAbnormal);
@@ -458,7 +412,7 @@ bool mdlViewProcess::OpenMultiFiles()
         return false;
     }
 
-    FileHandle first(m_pMultiFileList[0].szPath);
+    ReadOnlyFile first(m_pMultiFileList[0].szPath);
     const auto firstSize = first.size();
     std::uint8_t header[kHeaderSize];
     if (!firstSize || *firstSize <= kHeaderSize || ReadFileBytes(first.fd(), header, kHeaderSize, 0) != kHeaderSize) {
@@ -502,7 +456,7 @@ bool mdlViewProcess::OpenMultiFiles()
     const double from = m_dViewStart, to = m_dViewEnd;
     for (int i = 0; i < listed && m_records.size() < m_records.capacity(); ++i) {
         const MultiFileEntry& entry = m_pMultiFileList[static_cast<std::size_t>(i)];
-        std::optional<FileHandle> other;
+        std::optional<ReadOnlyFile> other;
         int fd = first.fd();
         std::uint64_t size = *firstSize;
         if (i > 0) {

@@ -3,6 +3,7 @@
 // The files are generated into the temporary folder and deleted at exit.
 #include "viewer/engine/TextExport.h"
 #include "viewer/engine/ViewProcess.h"
+#include "BenchFiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,68 +16,14 @@
 #include <vector>
 
 using namespace vx::viewer;
+using namespace vx::viewer::bench;
 namespace fs = std::filesystem;
 
 namespace {
 
-void putBE32(std::uint8_t* p, std::uint32_t w)
-{
-    p[0] = static_cast<std::uint8_t>(w >> 24);
-    p[1] = static_cast<std::uint8_t>(w >> 16);
-    p[2] = static_cast<std::uint8_t>(w >> 8);
-    p[3] = static_cast<std::uint8_t>(w);
-}
-
-// n records, one second apart from 2025/01/01 00:00:00, 12 slowly varying values.
-fs::path generated(std::uint64_t n)
-{
-    static std::map<std::uint64_t, fs::path> files;
-    if (auto it = files.find(n); it != files.end())
-        return it->second;
-    const fs::path path = fs::temp_directory_path() / ("vx-viewer-bench-" + std::to_string(n) + ".vxg");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::vector<std::uint8_t> header(512, 0);
-    const char sig[] = "VX300 LOG DATA";
-    std::copy(sig, sig + 14, header.begin());
-    header[16] = 2;
-    out.write(reinterpret_cast<const char*>(header.data()), 512);
-
-    static constexpr int kDays[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
-    int y = 2025, mo = 1, d = 1, h = 0, mi = 0, s = 0;
-    std::vector<std::uint8_t> block;
-    block.reserve(65536 * 64);
-    for (std::uint64_t k = 0; k < n; ++k) {
-        std::uint8_t rec[64] = {};
-        putBE32(rec, static_cast<std::uint32_t>(s | mi << 6 | h << 12 | d << 17 | mo << 22 | (y - 2000) << 26));
-        for (int c = 0; c < 12; ++c) {
-            const float v = static_cast<float>(k % 7200) * 0.037f - 100.0f + static_cast<float>(c);
-            std::uint32_t b;
-            std::memcpy(&b, &v, 4);
-            putBE32(rec + 4 + 4 * c, b);
-        }
-        block.insert(block.end(), rec, rec + 64);
-        if (block.size() >= 65536 * 64) {
-            out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
-            block.clear();
-        }
-        if (++s == 60 && (s = 0, ++mi == 60) && (mi = 0, ++h == 24) && (h = 0, ++d > kDays[mo - 1] + (mo == 2 && y % 4 == 0)))
-            if (d = 1, ++mo == 13)
-                mo = 1, ++y;
-    }
-    out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
-    out.close();
-    if (files.empty())
-        std::atexit([] {
-            for (const auto& [count, p] : files)
-                fs::remove(p);
-        });
-    files[n] = path;
-    return path;
-}
-
 void openFile(benchmark::State& state, std::uint64_t n)
 {
-    const fs::path path = generated(n);
+    const fs::path path = generated(n, "vx-viewer-bench");
     for (auto _ : state) {
         mdlViewProcess view;
         if (!view.OpenDataFile(path.string()) || view.RecordCount() != n)
@@ -92,7 +39,7 @@ void BM_Open2GB(benchmark::State& state) { openFile(state, 31'500'000); }
 
 void BM_Export1M(benchmark::State& state)
 {
-    const fs::path path = generated(1'000'000);
+    const fs::path path = generated(1'000'000, "vx-viewer-bench");
     mdlViewProcess view;
     if (!view.OpenDataFile(path.string())) {
         state.SkipWithError("open failed");
