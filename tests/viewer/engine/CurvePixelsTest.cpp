@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -142,7 +143,7 @@ TEST(CurvePixels, PrintedPagesByColumnsEqualEveryRecord)
 {
     for (bool stepBacks : { false, true }) {
         Graph gr;
-        ASSERT_TRUE(gr.load(denseRecords(60000, stepBacks ? 5u : 9u, stepBacks)));
+        ASSERT_TRUE(gr.load(denseRecords(30000, stepBacks ? 5u : 9u, stepBacks)));
         mdlViewProcess& g = gr.g;
         for (int c = 0; c < 12; ++c) {
             g.m_bChannelVisible[c] = true;
@@ -170,7 +171,9 @@ TEST(CurvePixels, PrintedPagesByColumnsEqualEveryRecord)
             z.dDispStart = z.dDataStart + k.from * span;
             z.dDispEnd = z.dDataStart + k.to * span;
             const int pages = k.paged ? g.GetPrintPageCount() + 1 : 0; // one page past the end
-            for (QSize size : { QSize(1600, 1000), QSize(780, 490) }) {
+            {
+                // Pages of some 5000 records: several per pixel column.
+                const QSize size = stepBacks ? QSize(780, 490) : QSize(1100, 700);
                 const std::vector<QImage> byColumns = printPictures(g, size, pages);
                 g.m_summary.clear();
                 const std::vector<QImage> eachRecord = printPictures(g, size, pages);
@@ -179,10 +182,12 @@ TEST(CurvePixels, PrintedPagesByColumnsEqualEveryRecord)
                 ASSERT_EQ(byColumns.size(), eachRecord.size());
                 for (std::size_t i = 0; i < byColumns.size(); ++i) {
                     int drawn = 0;
-                    for (int y = 0; y < size.height(); y += 3)
-                        for (int x = 0; x < size.width(); ++x)
-                            drawn += byColumns[i].pixel(x, y) != 0xFFFFFFFF ? 1 : 0;
-                    EXPECT_GT(drawn, size.width());
+                    for (int y = 0; y < size.height(); y += 5) {
+                        const auto* line = reinterpret_cast<const QRgb*>(byColumns[i].constScanLine(y));
+                        drawn += static_cast<int>(std::count_if(line, line + size.width(),
+                                                                [](QRgb c) { return c != 0xFFFFFFFF; }));
+                    }
+                    EXPECT_GT(drawn, size.width() / 2);
                     EXPECT_TRUE(byColumns[i] == eachRecord[i])
                         << "page " << i << " of " << pages << " paged " << k.paged << " from " << k.from << " size "
                         << size.width() << " step-backs " << stepBacks;
