@@ -74,28 +74,32 @@ std::pair<int, int> printPagesNow(mdlViewProcess& g)
 
 QString previewBitmapPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/CFG/Preview.bmp"); }
 
+void renderPrintPicture(mdlViewProcess& graph, QSize size, mdlViewProcess::PrintJob& job, QImage& picture)
+{
+    const QSize pixels = size.expandedTo(QSize(1, 1));
+    if (picture.size() != pixels || picture.format() != QImage::Format_RGB32)
+        picture = QImage(pixels, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    drawing::PainterSurface surface(painter);
+    graph.RenderPrintGraph(surface, job, size.width(), size.height());
+}
+
 QImage renderPrintPicture(mdlViewProcess& graph, QSize size, mdlViewProcess::PrintJob& job)
 {
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        drawing::PainterSurface surface(painter);
-        graph.RenderPrintGraph(surface, job, size.width(), size.height());
-    }
-    return image;
+    QImage picture;
+    renderPrintPicture(graph, size, job, picture);
+    return picture;
 }
 
 bool saveBitmapFile(const QImage& image, const QString& path)
 {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(rgb.width()) * static_cast<std::size_t>(rgb.height()));
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* line = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
-        std::copy(line, line + rgb.width(), pixels.begin() + static_cast<std::ptrdiff_t>(y) * rgb.width());
-    }
-    const std::vector<std::uint8_t> dib = BitmapToDib(rgb.width(), rgb.height(), pixels.data(), pixels.size());
-    return WriteBmpFile(path.toStdString(), dib);
+    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull())
+        return false;
+    return WriteBitmapFile(path.toStdString(), rgb.width(), rgb.height(),
+                           reinterpret_cast<const std::uint32_t*>(rgb.constBits()),
+                           static_cast<std::size_t>(rgb.bytesPerLine()) / sizeof(std::uint32_t));
 }
 
 print::GraphPageTexts graphPageTexts(const mdlViewProcess& graph, int page, int maxPage)
@@ -120,11 +124,13 @@ print::GraphPageTexts graphPageTexts(const mdlViewProcess& graph, int page, int 
 }
 
 int printGraphPage(QPainter& painter, const QRect& pageRect, int orientation, mdlViewProcess& graph, QSize client,
-                   int page, const QString& previewPath)
+                   int page, const QString& previewPath, QImage* buffer)
 {
     mdlViewProcess::PrintJob job;
     job.currentPage = page;
-    const QImage picture = renderPrintPicture(graph, client, job);
+    QImage own;
+    QImage& picture = buffer ? *buffer : own;
+    renderPrintPicture(graph, client, job, picture);
     // The file is still written for whoever reads it; the page never depends on it.
     (void)saveBitmapFile(picture, previewPath);
     print::CPage layout(pageRect.left(), pageRect.top(), pageRect.right() + 1, pageRect.bottom() + 1, &painter, 1,
@@ -141,10 +147,11 @@ void printGraphPages(QPrinter& printer, mdlViewProcess& graph, QSize client, int
         return; // printing failures are silent
     graph.m_nPrintPageIndex = 0;
     const QRect rect(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    QImage picture;
     for (int page = from; page <= to; ++page) {
         if (page > from)
             printer.newPage();
-        printGraphPage(painter, rect, 2, graph, client, page, previewPath);
+        printGraphPage(painter, rect, 2, graph, client, page, previewPath, &picture);
     }
     painter.end();
 }
@@ -206,11 +213,13 @@ void installGraphPrinting(ViewerDialogs& d, std::function<void(bool)> showChanne
         const QSizeF inches = printer->pageLayout().fullRect(QPageLayout::Inch).size();
         job.pageInches = inches.width() >= inches.height() ? inches : inches.transposed();
         const QString preview = previewBitmapPath();
-        job.renderPage = [&g, &texts, client, preview](QPaintDevice& device, int page) {
+        auto picture = std::make_shared<QImage>();
+        job.renderPage = [&g, &texts, client, preview, picture](QPaintDevice& device, int page) {
             // The set-up dialog's texts hold for the pages drawn after it.
             storePrintTexts(g, texts);
             QPainter painter(&device);
-            printGraphPage(painter, QRect(0, 0, device.width(), device.height()), 2, g, client, page, preview);
+            printGraphPage(painter, QRect(0, 0, device.width(), device.height()), 2, g, client, page, preview,
+                           picture.get());
         };
         job.print = [printer, &g, &texts, client, count, preview] {
             storePrintTexts(g, texts);

@@ -24,6 +24,9 @@ QString previewBitmapPath();
 // Page `job.currentPage` of the printout drawn into a white image of `size` (job.maxPage
 // set by the rendering).
 QImage renderPrintPicture(mdlViewProcess& graph, QSize size, mdlViewProcess::PrintJob& job);
+// The same drawn into `picture`, whose memory is kept when it already is such an image: a
+// run of pages renders into one buffer instead of fresh memory for every page.
+void renderPrintPicture(mdlViewProcess& graph, QSize size, mdlViewProcess::PrintJob& job, QImage& picture);
 
 // Writes a picture as a .bmp file of our own format; false when it cannot be written.
 bool saveBitmapFile(const QImage& image, const QString& path);
@@ -33,9 +36,10 @@ print::GraphPageTexts graphPageTexts(const mdlViewProcess& graph, int page, int 
 
 // One whole printed page on a painter whose device is the page: the picture rendered for
 // `page`, the preview file written (a failed write is ignored: the page prints the picture
-// from memory), then the page layout. Returns the job's maximum page.
+// from memory), then the page layout. Returns the job's maximum page. `buffer`, when
+// given, is the picture's memory kept from page to page.
 int printGraphPage(QPainter& painter, const QRect& pageRect, int orientation, mdlViewProcess& graph, QSize client,
-                   int page, const QString& previewPath);
+                   int page, const QString& previewPath, QImage* buffer = nullptr);
 
 // Pages from..to in increasing order onto the printer, one sheet each.
 void printGraphPages(QPrinter& printer, mdlViewProcess& graph, QSize client, int from, int to,

@@ -1,8 +1,13 @@
 #include "viewer/engine/BmpFile.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <limits>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vx::viewer {
@@ -22,6 +27,27 @@ void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
 std::uint32_t get32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
            std::uint32_t(b[at + 3]) << 24;
+}
+
+std::uint32_t littleEndian(std::uint32_t v) {
+    if constexpr (std::endian::native == std::endian::little)
+        return v;
+    else
+        return __builtin_bswap32(v);
+}
+
+bool writeAll(int fd, const void* data, std::size_t n) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
 }
 
 } // namespace
@@ -82,6 +108,60 @@ bool WriteBmpFile(const std::string& path, const std::vector<std::uint8_t>& dib)
               std::fwrite(dib.data(), 1, dib.size(), f) == dib.size();
     ok = (std::fflush(f) == 0) && ok;
     ok = (std::fclose(f) == 0) && ok;
+    if (!ok)
+        ::unlink(path.c_str());
+    return ok;
+}
+
+bool WriteBitmapFile(const std::string& path, int width, int height, const std::uint32_t* pixels,
+                     std::size_t stride) {
+    if (width <= 0 || height <= 0 || pixels == nullptr || stride < std::size_t(width))
+        return false;
+    // 32 bits a pixel: rows need no padding.
+    const std::uint64_t rowBytes = std::uint64_t(width) * 4;
+    const std::uint64_t imageSize = rowBytes * std::uint64_t(height);
+    if (imageSize > std::numeric_limits<std::uint32_t>::max() - 54)
+        return false;
+    std::vector<std::uint8_t> header(54, 0);
+    header[0] = 'B';
+    header[1] = 'M';
+    put32(header, 2, static_cast<std::uint32_t>(54 + imageSize));
+    put32(header, 10, 54);
+    put32(header, 14, 40);
+    put32(header, 18, static_cast<std::uint32_t>(width));
+    put32(header, 22, static_cast<std::uint32_t>(height));
+    put16(header, 26, 1);
+    put16(header, 28, 32);
+    put32(header, 34, static_cast<std::uint32_t>(imageSize));
+
+    // The file is written over in place rather than emptied first: its pages stay in the
+    // system's cache instead of being dropped and allocated anew for every page printed.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, header.data(), header.size());
+    // Rows bottom-up, a few at a time through one small buffer. A pixel's bytes B G R and a
+    // zero byte are the value without its alpha byte, stored little-endian.
+    const std::size_t rowsPerChunk = std::max<std::size_t>(1, (std::size_t(1) << 16) / rowBytes);
+    std::vector<std::uint32_t> chunk(rowsPerChunk * std::size_t(width));
+    int y = height - 1;
+    while (ok && y >= 0) {
+        std::uint32_t* dst = chunk.data();
+        for (std::size_t k = 0; k < rowsPerChunk && y >= 0; ++k, --y) {
+            const std::uint32_t* src = pixels + std::size_t(y) * stride;
+            for (int x = 0; x < width; ++x)
+                dst[x] = littleEndian(src[x] & 0x00FFFFFFu);
+            dst += width;
+        }
+        const std::size_t n = static_cast<std::size_t>(dst - chunk.data());
+        ok = writeAll(fd, chunk.data(), n * sizeof(std::uint32_t));
+    }
+    // A longer old file is cut to size (a device or pipe has no size to cut).
+    struct stat st {};
+    ok = ok && ::fstat(fd, &st) == 0;
+    if (ok && S_ISREG(st.st_mode) && st.st_size != static_cast<off_t>(54 + imageSize))
+        ok = ::ftruncate(fd, static_cast<off_t>(54 + imageSize)) == 0;
+    ok = (::close(fd) == 0) && ok;
     if (!ok)
         ::unlink(path.c_str());
     return ok;

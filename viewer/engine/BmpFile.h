@@ -20,6 +20,12 @@ std::vector<std::uint8_t> BitmapToDib(int width, int height, const std::uint32_t
 // no partial file behind.
 bool WriteBmpFile(const std::string& path, const std::vector<std::uint8_t>& dib);
 
+// The whole file of WriteBmpFile(path, BitmapToDib(width, height, ...)) written straight
+// from rows top-down `stride` values apart (stride >= width), without a packed copy of the
+// picture in memory. False, leaving no file behind, where those two would fail.
+bool WriteBitmapFile(const std::string& path, int width, int height, const std::uint32_t* pixels,
+                     std::size_t stride);
+
 // Graph Save's name: the chosen path with ".BMP" appended, always.
 std::string graphSaveName(const std::string& chosen);
 

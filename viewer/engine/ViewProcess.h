@@ -496,6 +496,19 @@ public:
     // One channel's curve over the page window of page p (0: the display range), which it
     // moves to page p first; plot width Wp.
     void PlotPrintCurve(drawing::Surface& dc, int channel, Point origin, double f, int type, int page, int Wp);
+    // The steps of a page's curve that do not depend on the channel, as the zoomed curve
+    // has them: worked out once per page window (columns of `delta` days from `start`, the
+    // first at x0) and shared by the channels drawn with a one-pixel solid pen.
+    struct PrintCurvePlan {
+        std::vector<ZoomCurvePlan::Step> steps;
+        std::vector<float> mins, maxs;
+        double start = 0, delta = 0;
+        int columns = -1, x0 = 0;
+        std::size_t records = 0;
+        std::uint64_t generation = ~0ull;
+    };
+    const PrintCurvePlan& PrintCurvePlanNow(double start, double delta, int columns, int x0);
+    PrintCurvePlan m_printPlan;
     // Page count and current page of a printout at the current zoom level; both set
     // m_dPrintPageFraction.
     int GetPrintPageCount();

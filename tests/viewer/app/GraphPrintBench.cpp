@@ -91,11 +91,13 @@ struct Loaded {
     bool ok = false;
 };
 
+// Never destroyed: the application object cannot be taken down at exit, after Qt's own
+// globals are gone.
 Loaded& loaded()
 {
-    static std::unique_ptr<Loaded> f;
+    static Loaded* f = nullptr;
     if (!f) {
-        f = std::make_unique<Loaded>();
+        f = new Loaded;
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "bench_viewer_print";

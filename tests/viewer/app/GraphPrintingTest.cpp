@@ -124,6 +124,25 @@ TEST_F(GraphPrintingTest, SixPagesPrintedToAPdfInOrderWithTheirTexts)
     EXPECT_EQ(le32(10), 54);
     EXPECT_EQ(le32(18), client.width());
     EXPECT_EQ(le32(22), client.height());
+    // Its pixels are those of page 6 (B G R and a zero byte, the bottom row first).
+    mdlViewProcess::PrintJob job;
+    job.currentPage = 6;
+    const QImage last = renderPrintPicture(graph(), client, job);
+    const QByteArray pixels = bmp.readAll();
+    ASSERT_EQ(pixels.size(), 4 * client.width() * client.height());
+    int wrong = 0;
+    for (int y = 0; y < last.height(); ++y)
+        for (int x = 0; x < last.width(); ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(pixels.constData())
+                            + 4 * ((last.height() - 1 - y) * last.width() + x);
+            const QRgb c = last.pixel(x, y);
+            wrong += p[0] != qBlue(c) || p[1] != qGreen(c) || p[2] != qRed(c) || p[3] != 0 ? 1 : 0;
+        }
+    EXPECT_EQ(wrong, 0);
+    // Every page carries a picture of its own.
+    QFile pdfFile(pdf);
+    ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdfFile.readAll().count("/Subtype /Image"), 6);
 
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext missing";

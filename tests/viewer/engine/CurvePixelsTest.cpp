@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -108,6 +109,92 @@ TEST(CurvePixels, DisplayRangeInsideTheData)
     g.m_dViewEnd -= span / 4;
     for (int type : { 0, 2 })
         EXPECT_TRUE(render(g, { 780, 490 }, true, type, 3) == render(g, { 780, 490 }, false, type, 3)) << type;
+}
+
+namespace {
+
+// The print picture of a page, as the print job renders it.
+QImage printPicture(mdlViewProcess& g, QSize size, int page)
+{
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    vx::drawing::PainterSurface s(p);
+    mdlViewProcess::PrintJob job;
+    job.currentPage = page;
+    g.RenderPrintGraph(s, job, size.width(), size.height());
+    return img;
+}
+
+// Every page of the printout in order (page 0: the whole display range); without the
+// summary the curves walk every record.
+std::vector<QImage> printPictures(mdlViewProcess& g, QSize size, int pages)
+{
+    std::vector<QImage> out;
+    g.m_nPrintPageIndex = 0;
+    for (int p = pages == 0 ? 0 : 1; p <= pages; ++p)
+        out.push_back(printPicture(g, size, p));
+    return out;
+}
+
+} // namespace
+
+TEST(CurvePixels, PrintedPagesByColumnsEqualEveryRecord)
+{
+    for (bool stepBacks : { false, true }) {
+        Graph gr;
+        ASSERT_TRUE(gr.load(denseRecords(30000, stepBacks ? 5u : 9u, stepBacks)));
+        mdlViewProcess& g = gr.g;
+        for (int c = 0; c < 12; ++c) {
+            g.m_bChannelVisible[c] = true;
+            g.m_crChannel[c] = 0x0F1F2F * (c + 1);
+            g.m_drawInfo[c].color = 0x0F1F2F * (c + 1);
+            g.m_pens[c].type = c % 3 == 1 ? 2 : 0; // some channels as steps
+        }
+        {
+            QImage screen(780, 490, QImage::Format_RGB32);
+            QPainter p(&screen);
+            vx::drawing::PainterSurface s(p);
+            g.DrawGraph(s, { 0, 0, 780, 490 }); // the zoom stack
+        }
+        ASSERT_TRUE(g.HasZoomStack());
+        ZoomLevel& z = g.Level(0);
+        const double span = z.dDataEnd - z.dDataStart;
+        struct Case {
+            bool paged;
+            double from, to; // display window as parts of the data span
+        };
+        // Whole mode; pages of a fifth from the data's start; pages of a sixth with a short
+        // first page.
+        for (const Case k : { Case { false, 0, 1 }, Case { true, 0, 0.2 }, Case { true, 0.3, 0.3 + 1.0 / 6 } }) {
+            g.m_nActiveZoomMode = k.paged ? kZoomModeX : kZoomModeNone;
+            z.dDispStart = z.dDataStart + k.from * span;
+            z.dDispEnd = z.dDataStart + k.to * span;
+            const int pages = k.paged ? g.GetPrintPageCount() + 1 : 0; // one page past the end
+            {
+                // Pages of some 5000 records: several per pixel column.
+                const QSize size = stepBacks ? QSize(780, 490) : QSize(1100, 700);
+                const std::vector<QImage> byColumns = printPictures(g, size, pages);
+                g.m_summary.clear();
+                const std::vector<QImage> eachRecord = printPictures(g, size, pages);
+                g.m_summary.extend(g.m_records);
+                ASSERT_EQ(g.m_summary.size(), g.m_records.size());
+                ASSERT_EQ(byColumns.size(), eachRecord.size());
+                for (std::size_t i = 0; i < byColumns.size(); ++i) {
+                    int drawn = 0;
+                    for (int y = 0; y < size.height(); y += 5) {
+                        const auto* line = reinterpret_cast<const QRgb*>(byColumns[i].constScanLine(y));
+                        drawn += static_cast<int>(std::count_if(line, line + size.width(),
+                                                                [](QRgb c) { return c != 0xFFFFFFFF; }));
+                    }
+                    EXPECT_GT(drawn, size.width() / 2);
+                    EXPECT_TRUE(byColumns[i] == eachRecord[i])
+                        << "page " << i << " of " << pages << " paged " << k.paged << " from " << k.from << " size "
+                        << size.width() << " step-backs " << stepBacks;
+                }
+            }
+        }
+    }
 }
 
 TEST(ChannelSummary, RangesMatchAWalkOverTheRecords)

@@ -10,7 +10,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cstdlib>
+#include <vector>
 
 namespace vx::viewer {
 namespace {
@@ -105,6 +107,42 @@ TEST(BmpFile, HeaderFieldsAndBottomUpPaddedRows) {
     EXPECT_FALSE(WriteBmpFile((dir.path() + "/missing/g.bmp").toStdString(), dib));
 }
 
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(BmpFile, StraightFromRowsGivesTheBytesOfThePackedBlock) {
+    QTemporaryDir dir;
+    const QString packed = dir.path() + "/packed.bmp", rows = dir.path() + "/rows.bmp";
+    std::uint32_t seed = 99;
+    // Widths below and above one write chunk's row, rows with room after them.
+    for (const auto [width, height, stride] : {std::array<int, 3>{3, 2, 3}, std::array<int, 3>{7, 5, 9},
+                                               std::array<int, 3>{1600, 30, 1600}, std::array<int, 3>{17000, 3, 17001}}) {
+        std::vector<std::uint32_t> px(std::size_t(stride) * height), tight;
+        for (auto& p : px)
+            p = seed = seed * 1664525u + 1013904223u; // alpha bytes of every value
+        for (int y = 0; y < height; ++y)
+            tight.insert(tight.end(), px.begin() + std::ptrdiff_t(y) * stride,
+                         px.begin() + std::ptrdiff_t(y) * stride + width);
+        ASSERT_TRUE(WriteBmpFile(packed.toStdString(), BitmapToDib(width, height, tight.data(), tight.size())));
+        ASSERT_TRUE(WriteBitmapFile(rows.toStdString(), width, height, px.data(), std::size_t(stride)));
+        const QByteArray expected = fileBytes(packed);
+        ASSERT_EQ(expected.size(), 54 + 4 * width * height);
+        EXPECT_TRUE(fileBytes(rows) == expected) << width << " x " << height;
+    }
+    // A longer file already there is written over and cut to the new size.
+    const std::uint32_t px[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000, 0xFF808080};
+    ASSERT_TRUE(WriteBmpFile(packed.toStdString(), BitmapToDib(3, 2, px, 6)));
+    ASSERT_TRUE(WriteBitmapFile(rows.toStdString(), 3, 2, px, 3));
+    EXPECT_EQ(fileBytes(rows).toHex(), fileBytes(packed).toHex());
+    // Nothing to write, or nowhere to write it: false and no file.
+    EXPECT_FALSE(WriteBitmapFile((dir.path() + "/none.bmp").toStdString(), 0, 2, px, 3));
+    EXPECT_FALSE(WriteBitmapFile((dir.path() + "/none.bmp").toStdString(), 3, 2, px, 2));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/none.bmp"));
+    EXPECT_FALSE(WriteBitmapFile((dir.path() + "/missing/g.bmp").toStdString(), 3, 2, px, 3));
+}
+
 TEST(BmpFile, ReadBackByAnIndependentReader) {
     const char* python = std::getenv("VX_PYTHON");
     const char* root = std::getenv("VX_SOURCE_DIR");
@@ -116,13 +154,17 @@ TEST(BmpFile, ReadBackByAnIndependentReader) {
             px[y * 5 + x] = 0xFF000000u | std::uint32_t(x * 40) << 16 | std::uint32_t(y * 100) << 8 | 7u;
     QTemporaryDir dir;
     const QString path = dir.path() + "/p.bmp";
+    const QString rows = dir.path() + "/rows.bmp";
     ASSERT_TRUE(WriteBmpFile(path.toStdString(), BitmapToDib(5, 3, px.data(), px.size())));
-    QProcess proc;
-    proc.start(QString::fromUtf8(python),
-               {QString::fromUtf8(root) + "/tests/viewer/engine/check_bmp.py", path, "5", "3"});
-    ASSERT_TRUE(proc.waitForFinished(30000));
-    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardOutput().toStdString()
-                                  << proc.readAllStandardError().toStdString();
+    ASSERT_TRUE(WriteBitmapFile(rows.toStdString(), 5, 3, px.data(), 5));
+    for (const QString& file : {path, rows}) {
+        QProcess proc;
+        proc.start(QString::fromUtf8(python),
+                   {QString::fromUtf8(root) + "/tests/viewer/engine/check_bmp.py", file, "5", "3"});
+        ASSERT_TRUE(proc.waitForFinished(30000));
+        EXPECT_EQ(proc.exitCode(), 0) << file.toStdString() << proc.readAllStandardOutput().toStdString()
+                                      << proc.readAllStandardError().toStdString();
+    }
 }
 
 } // namespace
