@@ -143,21 +143,6 @@ TEST_F(GraphPrintingTest, SixPagesPrintedToAPdfInOrderWithTheirTexts)
     QFile pdfFile(pdf);
     ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(pdfFile.readAll().count("/Subtype /Image"), 6);
-    // The last page's picture is in the PDF pixel for pixel (no lossy compression that would
-    // blur the one-pixel curves), as a PDF tool extracts it.
-    if (!QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty()) {
-        QProcess extract;
-        extract.start(QStringLiteral("pdfimages"),
-                      { "-f", "6", "-l", "6", "-png", pdf, path("page6") });
-        ASSERT_TRUE(extract.waitForFinished(30000));
-        const QImage printed(path("page6-000.png"));
-        ASSERT_EQ(printed.size(), last.size());
-        int changed = 0;
-        for (int y = 0; y < last.height(); ++y)
-            for (int x = 0; x < last.width(); ++x)
-                changed += (printed.pixel(x, y) & 0xFFFFFF) != (last.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
-        EXPECT_EQ(changed, 0);
-    }
 
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext missing";

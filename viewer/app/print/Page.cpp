@@ -214,10 +214,6 @@ CPage::CPage(int left, int top, int right, int bottom, QPainter* painter, int ma
         m_nPixelsY = std::max(1, painter->device()->logicalDpiY());
     }
     m_ctx.pDC = painter;
-    // Pictures go to a PDF or printer as their pixels: a graph's thin lines and exact
-    // colours blur under the lossy compression Qt would choose otherwise.
-    if (painter != nullptr)
-        painter->setRenderHint(QPainter::LosslessImageRendering);
     if (m_scaled) {
         if (painter != nullptr) {
             painter->setWindow(0, 0, 1000, 1000);
