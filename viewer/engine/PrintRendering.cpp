@@ -299,146 +299,20 @@ void mdlViewProcess::PlotPrintCurve(Surface& dc, int channel, Point origin, doub
         return;
     const double top = std::max(z.dTop[channel], z.dBottom[channel]);
     const int x0 = origin.x + xo, y0 = origin.y;
-    auto time = [&](std::size_t r) { return m_records.time(r); };
     auto yOf = [&](double v) { return PlotY(y0, top, f, v); };
-    auto columnOf = [&](double t) { return std::min(static_cast<int>(std::floor((t - ws) / delta)), n - 1); };
-    auto outsideX = [&](double t) {
-        return drawing::clampCoordinate(x0 + static_cast<long long>(drawing::toCoordinate((t - ws) / delta)));
-    };
     const Pen pen = dc.pen();
     const bool byColumns = type != 1 && pen.width == 1 && pen.style == PenStyle::Solid && m_summary.size() == N;
-    int px = x0;
-    auto drawTo = [&](int x, int y) {
-        if (type == 2) {
-            dc.lineTo(px, y);
-            dc.lineTo(x, y);
-            px = x;
-        } else {
-            dc.lineTo(x, y);
-        }
-    };
-    auto moveTo = [&](int x, int y) {
-        dc.moveTo(x, y);
-        px = x;
-    };
+    CurveStroke stroke { dc, type, x0 };
 
     if (byColumns) {
         // The same strokes as below, with the walk over the records done once per page.
-        const PrintCurvePlan& plan = PrintCurvePlanNow(ws, delta, n, x0);
-        auto y = [&](std::size_t r) { return yOf(m_records.value(r, channel)); };
-        for (const ZoomCurvePlan::Step& st : plan.steps) {
-            switch (st.op) {
-            case ZoomCurvePlan::Move: moveTo(st.x, y(st.first)); break;
-            case ZoomCurvePlan::Draw: drawTo(st.x, y(st.first)); break;
-            case ZoomCurvePlan::Column: {
-                drawTo(st.x, y(st.first));
-                const std::size_t k = static_cast<std::size_t>(st.group) * kChannelSlots + static_cast<std::size_t>(channel);
-                const int ya = yOf(plan.mins[k]), yb = yOf(plan.maxs[k]);
-                dc.lineTo(st.x, std::min(ya, yb));
-                dc.lineTo(st.x, std::max(ya, yb));
-                dc.lineTo(st.x, y(st.last));
-                break;
-            }
-            }
-        }
+        drawCurvePlan(stroke, CurvePlanNow(m_printPlan, ws, tn, delta, n, x0), m_records, channel, yOf);
         return;
     }
 
-    // 3. Each stretch of records in time order on its own, from the record before the
-    // window to the record after it; a record later than the last boundary is not drawn.
-    const std::vector<std::size_t> steps = StepBacks();
-    std::size_t a = 0;
-    for (std::size_t k = 0; k <= steps.size(); ++k) {
-        const std::size_t b = k < steps.size() ? steps[k] : N;
-        const std::size_t runStart = a;
-        a = b;
-        if (b <= runStart || time(runStart) > tn || time(b - 1) < ws)
-            continue;
-        const std::size_t i0 = firstWhere(runStart, b, [&](std::size_t i) { return time(i) >= ws; });
-        const std::size_t i1 = firstWhere(i0, b, [&](std::size_t i) { return time(i) > tn; });
-        std::size_t r = i0;
-        if (i0 > runStart) {
-            moveTo(outsideX(time(i0 - 1)), yOf(m_records.value(i0 - 1, channel)));
-        } else {
-            moveTo(x0 + columnOf(time(i0)), yOf(m_records.value(i0, channel)));
-            ++r;
-        }
-        for (; r < i1; ++r) {
-            const int x = x0 + columnOf(time(r)), y = yOf(m_records.value(r, channel));
-            drawTo(x, y);
-            if (type == 1 && r % 10 == 0)
-                dc.ellipse(Box { x - 2, y - 2, x + 2, y + 2 }, drawing::kBlack);
-        }
-        if (i1 < b)
-            drawTo(outsideX(time(i1)), yOf(m_records.value(i1, channel)));
-    }
-}
-
-const mdlViewProcess::PrintCurvePlan& mdlViewProcess::PrintCurvePlanNow(double ws, double delta, int n, int x0)
-{
-    const std::size_t N = m_records.size();
-    PrintCurvePlan& plan = m_printPlan;
-    if (plan.start == ws && plan.delta == delta && plan.columns == n && plan.x0 == x0 && plan.records == N
-        && plan.generation == m_summary.generation())
-        return plan;
-    plan.steps.clear();
-    plan.mins.clear();
-    plan.maxs.clear();
-    plan.start = ws;
-    plan.delta = delta;
-    plan.columns = n;
-    plan.x0 = x0;
-    plan.records = N;
-    plan.generation = m_summary.generation();
-    const double tn = ws + n * delta;
-    auto time = [&](std::size_t r) { return m_records.time(r); };
-    auto columnOf = [&](double t) { return std::min(static_cast<int>(std::floor((t - ws) / delta)), n - 1); };
-    auto outsideX = [&](double t) {
-        return drawing::clampCoordinate(x0 + static_cast<long long>(drawing::toCoordinate((t - ws) / delta)));
-    };
-    using Step = ZoomCurvePlan::Step;
-    const std::vector<std::size_t> steps = StepBacks();
-    std::size_t a = 0;
-    for (std::size_t k = 0; k <= steps.size(); ++k) {
-        const std::size_t b = k < steps.size() ? steps[k] : N;
-        const std::size_t runStart = a;
-        a = b;
-        if (b <= runStart || time(runStart) > tn || time(b - 1) < ws)
-            continue;
-        const std::size_t i0 = firstWhere(runStart, b, [&](std::size_t i) { return time(i) >= ws; });
-        const std::size_t i1 = firstWhere(i0, b, [&](std::size_t i) { return time(i) > tn; });
-        std::size_t r = i0;
-        if (i0 > runStart) {
-            plan.steps.push_back({ ZoomCurvePlan::Move, outsideX(time(i0 - 1)), i0 - 1, i0 - 1, 0 });
-        } else {
-            plan.steps.push_back({ ZoomCurvePlan::Move, x0 + columnOf(time(i0)), i0, i0, 0 });
-            ++r;
-        }
-        if (i1 > r && i1 - r > static_cast<std::size_t>(4 * n)) {
-            // Records denser than pixels: per column the first, the range and the last.
-            while (r < i1) {
-                const int c = columnOf(time(r));
-                const std::size_t e = firstWhere(r, i1, [&](std::size_t i) { return columnOf(time(i)) > c; });
-                if (e - r > 1) {
-                    const std::size_t at = plan.mins.size();
-                    const auto group = static_cast<std::uint32_t>(at / kChannelSlots);
-                    plan.mins.resize(at + kChannelSlots);
-                    plan.maxs.resize(at + kChannelSlots);
-                    m_summary.rangeMinMax(r, e, plan.mins.data() + at, plan.maxs.data() + at);
-                    plan.steps.push_back({ ZoomCurvePlan::Column, x0 + c, r, e - 1, group });
-                } else {
-                    plan.steps.push_back(Step { ZoomCurvePlan::Draw, x0 + c, r, r, 0 });
-                }
-                r = e;
-            }
-        } else {
-            for (; r < i1; ++r)
-                plan.steps.push_back({ ZoomCurvePlan::Draw, x0 + columnOf(time(r)), r, r, 0 });
-        }
-        if (i1 < b)
-            plan.steps.push_back({ ZoomCurvePlan::Draw, outsideX(time(i1)), i1, i1, 0 });
-    }
-    return plan;
+    // 3. Each stretch of records in time order on its own; a record later than the last
+    // boundary is not drawn.
+    walkCurve(stroke, m_records, StepBacks(), channel, ws, tn, delta, n, x0, 2, yOf);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "platform/drawing/Surface.h"
 #include "viewer/engine/ChannelSummary.h"
+#include "viewer/engine/CurveHelpers.h"
 #include "viewer/engine/MultiFileEntry.h"
 #include "viewer/engine/RecordModel.h"
 #include "viewer/engine/TextExport.h"
@@ -444,26 +445,9 @@ public:
     void DrawZoomChannelAxis(drawing::Surface& dc, int channel);
     void DrawZoomTimeLabels(drawing::Surface& dc);
 
-    // The steps of the zoomed curve that do not depend on the channel (which records are
-    // visited, at which x, and per column of dense records their extremes), worked out once
-    // per window and shared by the channels drawn with a one-pixel solid pen.
-    struct ZoomCurvePlan {
-        enum Op : std::uint8_t { Move, Draw, Column };
-        struct Step {
-            Op op = Move;
-            int x = 0;
-            std::size_t first = 0, last = 0;
-            std::uint32_t group = 0; // extremes of a Column step: mins/maxs[group * 12 + channel]
-        };
-        std::vector<Step> steps;
-        std::vector<float> mins, maxs;
-        double start = 0, end = 0;
-        int columns = -1, x0 = 0;
-        std::size_t records = 0;
-        std::uint64_t generation = ~0ull;
-    };
-    const ZoomCurvePlan& ZoomCurvePlanNow(int x0);
-    ZoomCurvePlan m_zoomPlan;
+    // The plan of the zoomed curve over the current level's window.
+    const CurvePlan& ZoomCurvePlanNow(int x0);
+    CurvePlan m_zoomPlan;
 
     // --- Print rendering (PrintRendering.cpp) ----------------------------------------------
     // What the print job holds for the rendering: the page it asks for and its maximum
@@ -496,19 +480,10 @@ public:
     // One channel's curve over the page window of page p (0: the display range), which it
     // moves to page p first; plot width Wp.
     void PlotPrintCurve(drawing::Surface& dc, int channel, Point origin, double f, int type, int page, int Wp);
-    // The steps of a page's curve that do not depend on the channel, as the zoomed curve
-    // has them: worked out once per page window (columns of `delta` days from `start`, the
-    // first at x0) and shared by the channels drawn with a one-pixel solid pen.
-    struct PrintCurvePlan {
-        std::vector<ZoomCurvePlan::Step> steps;
-        std::vector<float> mins, maxs;
-        double start = 0, delta = 0;
-        int columns = -1, x0 = 0;
-        std::size_t records = 0;
-        std::uint64_t generation = ~0ull;
-    };
-    const PrintCurvePlan& PrintCurvePlanNow(double start, double delta, int columns, int x0);
-    PrintCurvePlan m_printPlan;
+    CurvePlan m_printPlan; // the plan of the page window last printed
+    // The plan for a window (see CurvePlan), rebuilt in `plan` when anything it depends on
+    // has changed since.
+    const CurvePlan& CurvePlanNow(CurvePlan& plan, double start, double end, double delta, int columns, int x0);
     // Page count and current page of a printout at the current zoom level; both set
     // m_dPrintPageFraction.
     int GetPrintPageCount();

@@ -820,142 +820,69 @@ void mdlViewProcess::PlotZoomCurve(Surface& dc, int channel, Point origin, doubl
     if (!(delta > 0))
         return;
     const int x0 = origin.x, y0 = origin.y;
-    auto time = [&](std::size_t r) { return m_records.time(r); };
     auto yOf = [&](double v) { return PlotY(y0, top, f, v); };
-    // Column of a time inside the window (the last column takes the window's end).
-    auto columnOf = [&](double t) { return std::min(static_cast<int>(std::floor((t - S) / delta)), W - 1); };
-    // x of a record outside the window: its distance from the window's start in columns.
-    auto outsideX = [&](double t) { return drawing::clampCoordinate(x0 + static_cast<long long>(drawing::toCoordinate((t - S) / delta))); };
     const Pen pen = dc.pen();
     const bool byColumns = type != 1 && pen.width == 1 && pen.style == PenStyle::Solid && m_summary.size() == n;
-
-    int px = x0;
-    auto drawTo = [&](int x, int y) {
-        if (type == 2) {
-            dc.lineTo(px, y);
-            dc.lineTo(x, y);
-            px = x;
-        } else {
-            dc.lineTo(x, y);
-        }
-    };
-    auto moveTo = [&](int x, int y) {
-        dc.moveTo(x, y);
-        px = x;
-    };
+    CurveStroke stroke { dc, type, x0 };
 
     if (byColumns) {
-        const ZoomCurvePlan& plan = ZoomCurvePlanNow(x0);
-        auto y = [&](std::size_t r) { return yOf(m_records.value(r, channel)); };
-        for (const ZoomCurvePlan::Step& st : plan.steps) {
-            switch (st.op) {
-            case ZoomCurvePlan::Move: moveTo(st.x, y(st.first)); break;
-            case ZoomCurvePlan::Draw: drawTo(st.x, y(st.first)); break;
-            case ZoomCurvePlan::Column: {
-                drawTo(st.x, y(st.first));
-                const std::size_t k = static_cast<std::size_t>(st.group) * kChannelSlots + static_cast<std::size_t>(channel);
-                const int ya = yOf(plan.mins[k]), yb = yOf(plan.maxs[k]);
-                dc.lineTo(st.x, std::min(ya, yb));
-                dc.lineTo(st.x, std::max(ya, yb));
-                dc.lineTo(st.x, y(st.last));
-                break;
-            }
-            }
-        }
+        drawCurvePlan(stroke, ZoomCurvePlanNow(x0), m_records, channel, yOf);
         return;
     }
 
-    // Each stretch of records in time order is drawn on its own, from the record before
-    // the window to the record after it; the stretches take as many entries as they need.
-    const std::vector<std::size_t> steps = StepBacks();
-    std::size_t a = 0;
-    for (std::size_t k = 0; k <= steps.size(); ++k) {
-        const std::size_t b = k < steps.size() ? steps[k] : n;
-        const std::size_t runStart = a;
-        a = b;
-        if (time(runStart) > E || time(b - 1) < S)
-            continue;
-        const std::size_t i0 = firstWhere(runStart, b, [&](std::size_t i) { return time(i) >= S; });
-        const std::size_t i1 = firstWhere(i0, b, [&](std::size_t i) { return time(i) > E; });
-        std::size_t r = i0;
-        if (i0 > runStart) {
-            moveTo(outsideX(time(i0 - 1)), yOf(m_records.value(i0 - 1, channel)));
-        } else {
-            // The window starts before the data: the curve starts at its first record.
-            moveTo(x0 + columnOf(time(i0)), yOf(m_records.value(i0, channel)));
-            ++r;
-        }
-        if (byColumns && i1 - r > static_cast<std::size_t>(4 * W)) {
-            // Records denser than pixels: per column the first, the range and the last.
-            while (r < i1) {
-                const int c = columnOf(time(r));
-                const std::size_t e = firstWhere(r, i1, [&](std::size_t i) { return columnOf(time(i)) > c; });
-                const int x = x0 + c;
-                drawTo(x, yOf(m_records.value(r, channel)));
-                if (e - r > 1) {
-                    const ChannelRange range = m_summary.range(channel, r, e);
-                    const int ya = yOf(range.min), yb = yOf(range.max);
-                    dc.lineTo(x, std::min(ya, yb));
-                    dc.lineTo(x, std::max(ya, yb));
-                    dc.lineTo(x, yOf(m_records.value(e - 1, channel)));
-                }
-                r = e;
-            }
-        } else {
-            for (; r < i1; ++r) {
-                const int x = x0 + columnOf(time(r)), y = yOf(m_records.value(r, channel));
-                drawTo(x, y);
-                if (type == 1 && r % 10 == 0)
-                    dc.ellipse(Box { x - 3, y - 3, x + 3, y + 3 }, drawing::kBlack);
-            }
-        }
-        if (i1 < b)
-            drawTo(outsideX(time(i1)), yOf(m_records.value(i1, channel)));
-    }
+    walkCurve(stroke, m_records, StepBacks(), channel, S, E, delta, W, x0, 3, yOf);
 }
 
-const mdlViewProcess::ZoomCurvePlan& mdlViewProcess::ZoomCurvePlanNow(int x0)
+const CurvePlan& mdlViewProcess::ZoomCurvePlanNow(int x0)
 {
-    const std::size_t n = m_records.size();
     const ZoomLevel& z = CurrentLevel();
     const double S = z.dDispStart, E = z.dDispEnd;
     const int W = m_nPlotWidth;
-    ZoomCurvePlan& plan = m_zoomPlan;
-    if (plan.start == S && plan.end == E && plan.columns == W && plan.x0 == x0 && plan.records == n
-        && plan.generation == m_summary.generation())
+    return CurvePlanNow(m_zoomPlan, S, E, W > 0 ? (E - S) / W : 0.0, W, x0);
+}
+
+const CurvePlan& mdlViewProcess::CurvePlanNow(CurvePlan& plan, double S, double E, double delta, int W, int x0)
+{
+    const std::size_t n = m_records.size();
+    if (plan.start == S && plan.end == E && plan.delta == delta && plan.columns == W && plan.x0 == x0
+        && plan.records == n && plan.generation == m_summary.generation())
         return plan;
-    plan = ZoomCurvePlan {};
+    plan.steps.clear();
+    plan.mins.clear();
+    plan.maxs.clear();
     plan.start = S;
     plan.end = E;
+    plan.delta = delta;
     plan.columns = W;
     plan.x0 = x0;
     plan.records = n;
     plan.generation = m_summary.generation();
-    const double delta = (E - S) / W;
     if (n == 0 || W <= 0 || !(delta > 0))
         return plan;
     auto time = [&](std::size_t r) { return m_records.time(r); };
+    // Column of a time inside the window (the last column takes the window's end).
     auto columnOf = [&](double t) { return std::min(static_cast<int>(std::floor((t - S) / delta)), W - 1); };
+    // x of a record outside the window: its distance from the window's start in columns.
     auto outsideX = [&](double t) { return drawing::clampCoordinate(x0 + static_cast<long long>(drawing::toCoordinate((t - S) / delta))); };
-    using Step = ZoomCurvePlan::Step;
+    using Step = CurvePlan::Step;
     const std::vector<std::size_t> steps = StepBacks();
     std::size_t a = 0;
     for (std::size_t k = 0; k <= steps.size(); ++k) {
         const std::size_t b = k < steps.size() ? steps[k] : n;
         const std::size_t runStart = a;
         a = b;
-        if (time(runStart) > E || time(b - 1) < S)
+        if (b <= runStart || time(runStart) > E || time(b - 1) < S)
             continue;
         const std::size_t i0 = firstWhere(runStart, b, [&](std::size_t i) { return time(i) >= S; });
         const std::size_t i1 = firstWhere(i0, b, [&](std::size_t i) { return time(i) > E; });
         std::size_t r = i0;
         if (i0 > runStart) {
-            plan.steps.push_back({ ZoomCurvePlan::Move, outsideX(time(i0 - 1)), i0 - 1, i0 - 1, 0 });
+            plan.steps.push_back({ CurvePlan::Move, outsideX(time(i0 - 1)), i0 - 1, i0 - 1, 0 });
         } else {
-            plan.steps.push_back({ ZoomCurvePlan::Move, x0 + columnOf(time(i0)), i0, i0, 0 });
+            plan.steps.push_back({ CurvePlan::Move, x0 + columnOf(time(i0)), i0, i0, 0 });
             ++r;
         }
-        if (i1 - r > static_cast<std::size_t>(4 * W)) {
+        if (i1 > r && i1 - r > static_cast<std::size_t>(4 * W)) {
             // Records denser than pixels: per column the first, the range and the last.
             while (r < i1) {
                 const int c = columnOf(time(r));
@@ -966,18 +893,18 @@ const mdlViewProcess::ZoomCurvePlan& mdlViewProcess::ZoomCurvePlanNow(int x0)
                     plan.mins.resize(at + kChannelSlots);
                     plan.maxs.resize(at + kChannelSlots);
                     m_summary.rangeMinMax(r, e, plan.mins.data() + at, plan.maxs.data() + at);
-                    plan.steps.push_back({ ZoomCurvePlan::Column, x0 + c, r, e - 1, group });
+                    plan.steps.push_back({ CurvePlan::Column, x0 + c, r, e - 1, group });
                 } else {
-                    plan.steps.push_back(Step { ZoomCurvePlan::Draw, x0 + c, r, r, 0 });
+                    plan.steps.push_back(Step { CurvePlan::Draw, x0 + c, r, r, 0 });
                 }
                 r = e;
             }
         } else {
             for (; r < i1; ++r)
-                plan.steps.push_back({ ZoomCurvePlan::Draw, x0 + columnOf(time(r)), r, r, 0 });
+                plan.steps.push_back({ CurvePlan::Draw, x0 + columnOf(time(r)), r, r, 0 });
         }
         if (i1 < b)
-            plan.steps.push_back({ ZoomCurvePlan::Draw, outsideX(time(i1)), i1, i1, 0 });
+            plan.steps.push_back({ CurvePlan::Draw, outsideX(time(i1)), i1, i1, 0 });
     }
     return plan;
 }
