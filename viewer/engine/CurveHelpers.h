@@ -100,51 +100,69 @@ void drawCurvePlan(CurveStroke& stroke, const CurvePlan& plan, const RecordStore
     }
 }
 
-// A channel's curve over a window drawn record by record: `columns` columns of `delta`
-// days from S, the first at x0, up to E. Each stretch of records in time order (between
-// the step-backs) is drawn on its own, from the record before the window to the record
-// after it; a curve of type 1 marks every tenth record with a circle of the given radius.
-template <class YOf>
-void walkCurve(CurveStroke& stroke, const RecordStore& records, const std::vector<std::size_t>& steps, int channel,
-               double S, double E, double delta, int columns, int x0, int markerRadius, YOf yOf)
-{
-    drawing::Surface& dc = stroke.dc;
-    const std::size_t n = records.size();
-    auto time = [&](std::size_t r) { return records.time(r); };
-    auto y = [&](std::size_t r) { return yOf(records.value(r, channel)); };
+// Pixel columns of a window: `columns` columns of `delta` days from `start`, the first at x0.
+struct WindowColumns {
+    double start, delta;
+    int columns, x0;
     // Column of a time inside the window (the last column takes the window's end).
-    auto columnOf = [&](double t) { return std::min(static_cast<int>(std::floor((t - S) / delta)), columns - 1); };
+    int columnOf(double t) const { return std::min(static_cast<int>(std::floor((t - start) / delta)), columns - 1); }
     // x of a record outside the window: its distance from the window's start in columns.
-    auto outsideX = [&](double t) {
-        return drawing::clampCoordinate(x0 + static_cast<long long>(drawing::toCoordinate((t - S) / delta)));
-    };
+    int outsideX(double t) const
+    {
+        return drawing::clampCoordinate(x0 + static_cast<long long>(drawing::toCoordinate((t - start) / delta)));
+    }
+};
+
+// Calls f(runStart, runEnd, i0, i1) for each stretch of records in time order (between the
+// step-backs) that reaches into the window [S, E]: i0 is its first record at or after S,
+// i1 its first after E.
+template <class F>
+void forEachStretchInWindow(const RecordStore& records, const std::vector<std::size_t>& steps, double S, double E, F f)
+{
+    auto time = [&](std::size_t r) { return records.time(r); };
     std::size_t a = 0;
     for (std::size_t k = 0; k <= steps.size(); ++k) {
-        const std::size_t b = k < steps.size() ? steps[k] : n;
+        const std::size_t b = k < steps.size() ? steps[k] : records.size();
         const std::size_t runStart = a;
         a = b;
         if (b <= runStart || time(runStart) > E || time(b - 1) < S)
             continue;
         const std::size_t i0 = firstWhere(runStart, b, [&](std::size_t i) { return time(i) >= S; });
         const std::size_t i1 = firstWhere(i0, b, [&](std::size_t i) { return time(i) > E; });
+        f(runStart, b, i0, i1);
+    }
+}
+
+// A channel's curve over the window [S, E] of columns w drawn record by record. Each
+// stretch of records in time order is drawn on its own, from the record before the window
+// to the record after it; a curve of type 1 marks every tenth record with a circle of the
+// given radius.
+template <class YOf>
+void walkCurve(CurveStroke& stroke, const RecordStore& records, const std::vector<std::size_t>& steps, int channel,
+               double S, double E, const WindowColumns& w, int markerRadius, YOf yOf)
+{
+    drawing::Surface& dc = stroke.dc;
+    auto time = [&](std::size_t r) { return records.time(r); };
+    auto y = [&](std::size_t r) { return yOf(records.value(r, channel)); };
+    forEachStretchInWindow(records, steps, S, E, [&](std::size_t runStart, std::size_t b, std::size_t i0, std::size_t i1) {
         std::size_t r = i0;
         if (i0 > runStart) {
-            stroke.moveTo(outsideX(time(i0 - 1)), y(i0 - 1));
+            stroke.moveTo(w.outsideX(time(i0 - 1)), y(i0 - 1));
         } else {
             // The window starts before the data: the curve starts at its first record.
-            stroke.moveTo(x0 + columnOf(time(i0)), y(i0));
+            stroke.moveTo(w.x0 + w.columnOf(time(i0)), y(i0));
             ++r;
         }
         for (; r < i1; ++r) {
-            const int x = x0 + columnOf(time(r)), yr = y(r);
+            const int x = w.x0 + w.columnOf(time(r)), yr = y(r);
             stroke.drawTo(x, yr);
             if (stroke.type == 1 && r % 10 == 0)
                 dc.ellipse(drawing::Box { x - markerRadius, yr - markerRadius, x + markerRadius, yr + markerRadius },
                            drawing::kBlack);
         }
         if (i1 < b)
-            stroke.drawTo(outsideX(time(i1)), y(i1));
-    }
+            stroke.drawTo(w.outsideX(time(i1)), y(i1));
+    });
 }
 
 } // namespace vx::viewer

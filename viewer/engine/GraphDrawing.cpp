@@ -415,34 +415,23 @@ void mdlViewProcess::PlotFullCurveEachRecord(Surface& dc, int channel, Point ori
     const bool ascending = cols.back() >= cols.front();
     const int x0 = origin.x, y0 = origin.y;
     auto yOf = [&](std::size_t r) { return PlotY(y0, top, f, m_records.value(r, channel)); };
-    int px = x0, k = 0, cs = 0;
-    auto drawTo = [&](int x, int y) {
-        if (type == 2) {
-            dc.lineTo(px, y);
-            dc.lineTo(x, y);
-            px = x;
-        } else {
-            dc.lineTo(x, y);
-        }
-    };
-    dc.moveTo(x0, yOf(0));
+    int k = 0, cs = 0;
+    CurveStroke stroke { dc, type, x0 };
+    stroke.moveTo(x0, yOf(0));
     double prev = m_records.time(0);
     for (std::size_t r = 1; r < n; ++r) {
         const double t = m_records.time(r);
         if (t == E) {
-            drawTo(x0 + Wp, yOf(r));
+            stroke.drawTo(x0 + Wp, yOf(r));
             break;
         }
         const int c = columnOf(cols, ascending, t, cs);
         if (c >= 0) {
             const int x = x0 + c, y = yOf(r);
-            if (t < prev) {
-                dc.moveTo(x, y);
-                if (type == 2)
-                    px = x;
-            } else {
-                drawTo(x, y);
-            }
+            if (t < prev)
+                stroke.moveTo(x, y);
+            else
+                stroke.drawTo(x, y);
             if (type == 1 && ++k == 10) {
                 dc.ellipse(Box { x - 3, y - 3, x + 3, y + 3 }, drawing::kBlack);
                 k = 0;
@@ -565,28 +554,18 @@ bool mdlViewProcess::PlotFullCurveByColumns(Surface& dc, int channel, Point orig
     const int x0 = origin.x, y0 = origin.y;
     auto yOf = [&](double v) { return PlotY(y0, top, f, v); };
     auto yAt = [&](std::size_t r) { return yOf(m_records.value(r, channel)); };
-    int px = x0;
-    auto drawTo = [&](int x, int y) {
-        if (type == 2) {
-            dc.lineTo(px, y);
-            dc.lineTo(x, y);
-            px = x;
-        } else {
-            dc.lineTo(x, y);
-        }
-    };
+    CurveStroke stroke { dc, type, x0 };
     for (const FullCurvePlan::Step& s : plan.steps) {
         const int x = x0 + s.column;
         switch (s.op) {
         case FullCurvePlan::Move:
-            dc.moveTo(x, yAt(s.first));
-            px = x;
+            stroke.moveTo(x, yAt(s.first));
             break;
         case FullCurvePlan::Draw:
-            drawTo(x, yAt(s.first));
+            stroke.drawTo(x, yAt(s.first));
             break;
         case FullCurvePlan::Column:
-            drawTo(x, yAt(s.first));
+            stroke.drawTo(x, yAt(s.first));
             if (s.last > s.first) {
                 const std::size_t g = static_cast<std::size_t>(s.group) * kChannelSlots + static_cast<std::size_t>(channel);
                 // One stroke over the column's whole range covers every stroke between its

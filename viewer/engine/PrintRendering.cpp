@@ -312,7 +312,7 @@ void mdlViewProcess::PlotPrintCurve(Surface& dc, int channel, Point origin, doub
 
     // 3. Each stretch of records in time order on its own; a record later than the last
     // boundary is not drawn.
-    walkCurve(stroke, m_records, StepBacks(), channel, ws, tn, delta, n, x0, 2, yOf);
+    walkCurve(stroke, m_records, StepBacks(), channel, ws, tn, WindowColumns { ws, delta, n, x0 }, 2, yOf);
 }
 
 namespace {

@@ -830,7 +830,7 @@ void mdlViewProcess::PlotZoomCurve(Surface& dc, int channel, Point origin, doubl
         return;
     }
 
-    walkCurve(stroke, m_records, StepBacks(), channel, S, E, delta, W, x0, 3, yOf);
+    walkCurve(stroke, m_records, StepBacks(), channel, S, E, WindowColumns { S, delta, W, x0 }, 3, yOf);
 }
 
 const CurvePlan& mdlViewProcess::ZoomCurvePlanNow(int x0)
@@ -860,33 +860,21 @@ const CurvePlan& mdlViewProcess::CurvePlanNow(CurvePlan& plan, double S, double 
     if (n == 0 || W <= 0 || !(delta > 0))
         return plan;
     auto time = [&](std::size_t r) { return m_records.time(r); };
-    // Column of a time inside the window (the last column takes the window's end).
-    auto columnOf = [&](double t) { return std::min(static_cast<int>(std::floor((t - S) / delta)), W - 1); };
-    // x of a record outside the window: its distance from the window's start in columns.
-    auto outsideX = [&](double t) { return drawing::clampCoordinate(x0 + static_cast<long long>(drawing::toCoordinate((t - S) / delta))); };
+    const WindowColumns w { S, delta, W, x0 };
     using Step = CurvePlan::Step;
-    const std::vector<std::size_t> steps = StepBacks();
-    std::size_t a = 0;
-    for (std::size_t k = 0; k <= steps.size(); ++k) {
-        const std::size_t b = k < steps.size() ? steps[k] : n;
-        const std::size_t runStart = a;
-        a = b;
-        if (b <= runStart || time(runStart) > E || time(b - 1) < S)
-            continue;
-        const std::size_t i0 = firstWhere(runStart, b, [&](std::size_t i) { return time(i) >= S; });
-        const std::size_t i1 = firstWhere(i0, b, [&](std::size_t i) { return time(i) > E; });
+    forEachStretchInWindow(m_records, StepBacks(), S, E, [&](std::size_t runStart, std::size_t b, std::size_t i0, std::size_t i1) {
         std::size_t r = i0;
         if (i0 > runStart) {
-            plan.steps.push_back({ CurvePlan::Move, outsideX(time(i0 - 1)), i0 - 1, i0 - 1, 0 });
+            plan.steps.push_back({ CurvePlan::Move, w.outsideX(time(i0 - 1)), i0 - 1, i0 - 1, 0 });
         } else {
-            plan.steps.push_back({ CurvePlan::Move, x0 + columnOf(time(i0)), i0, i0, 0 });
+            plan.steps.push_back({ CurvePlan::Move, x0 + w.columnOf(time(i0)), i0, i0, 0 });
             ++r;
         }
         if (i1 > r && i1 - r > static_cast<std::size_t>(4 * W)) {
             // Records denser than pixels: per column the first, the range and the last.
             while (r < i1) {
-                const int c = columnOf(time(r));
-                const std::size_t e = firstWhere(r, i1, [&](std::size_t i) { return columnOf(time(i)) > c; });
+                const int c = w.columnOf(time(r));
+                const std::size_t e = firstWhere(r, i1, [&](std::size_t i) { return w.columnOf(time(i)) > c; });
                 if (e - r > 1) {
                     const std::size_t at = plan.mins.size();
                     const auto group = static_cast<std::uint32_t>(at / kChannelSlots);
@@ -901,11 +889,11 @@ const CurvePlan& mdlViewProcess::CurvePlanNow(CurvePlan& plan, double S, double 
             }
         } else {
             for (; r < i1; ++r)
-                plan.steps.push_back({ CurvePlan::Draw, x0 + columnOf(time(r)), r, r, 0 });
+                plan.steps.push_back({ CurvePlan::Draw, x0 + w.columnOf(time(r)), r, r, 0 });
         }
         if (i1 < b)
-            plan.steps.push_back({ CurvePlan::Draw, outsideX(time(i1)), i1, i1, 0 });
-    }
+            plan.steps.push_back({ CurvePlan::Draw, w.outsideX(time(i1)), i1, i1, 0 });
+    });
     return plan;
 }
 
