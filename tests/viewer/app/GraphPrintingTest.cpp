@@ -1,30 +1,42 @@
 // Printing the graph: pages printed to a PDF and read back as text, the picture printed from
-// memory when the preview file cannot be written, Graph Save's names, and the print
-// preview window over the program's frame. Runs offscreen.
+// memory when the preview file cannot be written, Graph Save's names, the print preview
+// window over the program's frame, and the Print, Print Setup and Graph Save dialogs opened
+// by the frame's commands and driven as a user would. Runs offscreen.
 #include "platform/controls/MessageBox.h"
 #include "viewer/app/ChannelStateBar.h"
 #include "viewer/app/GraphPrinting.h"
 #include "viewer/app/GraphView.h"
 #include "viewer/app/MainFrame.h"
+#include "viewer/app/ViewerCommands.h"
 #include "viewer/app/print/PrintPreview.h"
 
 #include "../engine/Crafted.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QPushButton>
-#include <QtEndian>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace vx::viewer;
 
@@ -64,6 +76,53 @@ QString pdfText(const QString& pdf)
     return QString::fromUtf8(proc.readAllStandardOutput());
 }
 
+// The "Pages:" and "Page size:" lines of pdfinfo: an account of the file independent of Qt.
+std::pair<int, QString> pdfPages(const QString& pdf)
+{
+    QProcess proc;
+    proc.start(QStringLiteral("pdfinfo"), { pdf });
+    if (!proc.waitForFinished(30000))
+        return { -1, {} };
+    int pages = -1;
+    QString size;
+    for (const QString& line : QString::fromUtf8(proc.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith(QStringLiteral("Pages:")))
+            pages = line.mid(6).trimmed().toInt();
+        else if (line.startsWith(QStringLiteral("Page size:")))
+            size = line.mid(10).trimmed();
+    }
+    return { pages, size };
+}
+
+QString screenshotPath(const QString& name)
+{
+    const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(out);
+    return out + "/" + name;
+}
+
+QPushButton* buttonNamed(QWidget& dialog, const QString& text)
+{
+    for (auto* b : dialog.findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+// What a user does in Qt's print dialog to print into a PDF file: picks "Print to File (PDF)"
+// and types the file's name. The dialog takes the file and the range from its own fields when
+// it is accepted, so setting them on its printer alone would be lost.
+void chooseFileOutput(QPrintDialog& dialog, const QString& pdf)
+{
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_TRUE(printers && name);
+    const int file = printers->findText(QStringLiteral("Print to File (PDF)"));
+    ASSERT_GE(file, 0);
+    printers->setCurrentIndex(file);
+    name->setText(pdf);
+}
+
 class GraphPrintingTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -71,6 +130,39 @@ protected:
     std::unique_ptr<CMainFrame> frame;
 
     QString path(const QString& name) const { return dir.path() + "/" + name; }
+
+    // Runs a frame command through its action; while the command's modal dialog is up, `act`
+    // gets it. False when no such dialog opened. A dialog `act` leaves open (a failed check)
+    // is cancelled, and anything still modal after 10 s is closed, so a test cannot hang.
+    template <typename Dialog>
+    bool whileOpen(int command, const std::function<void(Dialog&)>& act)
+    {
+        QAction* action = frame->action(command);
+        if (!action || !action->isEnabled())
+            return false;
+        bool seen = false;
+        QObject guard;
+        QTimer::singleShot(10000, &guard, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "a dialog stayed open: " << d->metaObject()->className();
+                d->reject();
+            }
+        });
+        QTimer::singleShot(0, &guard, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* d = qobject_cast<Dialog*>(modal)) {
+                seen = true;
+                act(*d);
+                if (d->isVisible())
+                    d->reject();
+            } else if (auto* other = qobject_cast<QDialog*>(modal)) {
+                other->reject();
+            }
+        });
+        action->trigger();
+        return seen;
+    }
+
     mdlViewProcess& graph() { return frame->view()->graph(); }
 
     // The day file open in a shown frame; `paged` zooms the display to 7.2 h .. 12 h of the
@@ -260,4 +352,205 @@ TEST_F(GraphPrintingTest, PreviewWindowOverTheFrameRendersPagesInOrder)
         EXPECT_TRUE(rendered[i] == rendered[i - 1] + 1 || rendered[i] <= rendered[i - 1])
             << ::testing::PrintToString(rendered);
     EXPECT_EQ(rendered.back(), 5) << "Next shows pages 4 and 5";
+}
+
+TEST_F(GraphPrintingTest, PrintDialogOffersTheSixPagesAndPrintsTheCurrentPageToAFile)
+{
+    open(true);
+    graph().m_bSaveTablePending = false;
+    const QString pdf = path("current.pdf");
+    QPrinter* printer = nullptr;
+    ASSERT_TRUE(whileOpen<QPrintDialog>(ID_FILE_PRINT, [&](QPrintDialog& d) {
+        printer = d.printer();
+        EXPECT_EQ(d.minPage(), 1);
+        EXPECT_EQ(d.maxPage(), 6);
+        EXPECT_EQ(d.fromPage(), 1);
+        EXPECT_EQ(d.toPage(), 6);
+        EXPECT_TRUE(d.testOption(QAbstractPrintDialog::PrintCurrentPage));
+        EXPECT_TRUE(d.testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
+        // The range choices, as the user sees them once the options are shown.
+        QPushButton* more = buttonNamed(d, QStringLiteral("&Options >>"));
+        ASSERT_NE(more, nullptr);
+        more->click();
+        QTest::qWait(20);
+        auto* all = d.findChild<QRadioButton*>(QStringLiteral("printAll"));
+        auto* current = d.findChild<QRadioButton*>(QStringLiteral("printCurrentPage"));
+        auto* range = d.findChild<QRadioButton*>(QStringLiteral("printRange"));
+        auto* from = d.findChild<QSpinBox*>(QStringLiteral("from"));
+        auto* to = d.findChild<QSpinBox*>(QStringLiteral("to"));
+        ASSERT_TRUE(all && current && range && from && to);
+        EXPECT_TRUE(all->isChecked());
+        EXPECT_TRUE(current->isVisible());
+        EXPECT_TRUE(current->isEnabled());
+        EXPECT_TRUE(range->isEnabled());
+        EXPECT_EQ(from->minimum(), 1);
+        EXPECT_EQ(from->value(), 1);
+        EXPECT_EQ(to->maximum(), 6);
+        EXPECT_EQ(to->value(), 6);
+        EXPECT_TRUE(d.grab().save(screenshotPath("viewer_print_dialog.png")));
+
+        chooseFileOutput(d, pdf);
+        current->click();
+        QPushButton* print = buttonNamed(d, QStringLiteral("&Print"));
+        ASSERT_NE(print, nullptr);
+        print->click();
+    }));
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->printRange(), QPrinter::CurrentPage);
+    EXPECT_EQ(printer->outputFileName(), pdf);
+    EXPECT_TRUE(graph().m_bSaveTablePending);
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler tools missing";
+    EXPECT_EQ(pdfPages(pdf).first, 1);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 3 of 6"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Print Time : ")), 1);
+}
+
+TEST_F(GraphPrintingTest, PrintDialogPrintsAPageRangeAndCancelPrintsNothing)
+{
+    open(true);
+    const QString pdf = path("range.pdf");
+    ASSERT_TRUE(whileOpen<QPrintDialog>(ID_FILE_PRINT, [&](QPrintDialog& d) {
+        chooseFileOutput(d, pdf);
+        auto* range = d.findChild<QRadioButton*>(QStringLiteral("printRange"));
+        auto* from = d.findChild<QSpinBox*>(QStringLiteral("from"));
+        auto* to = d.findChild<QSpinBox*>(QStringLiteral("to"));
+        ASSERT_TRUE(range && from && to);
+        range->click();
+        to->setValue(4);
+        from->setValue(2);
+        buttonNamed(d, QStringLiteral("&Print"))->click();
+    }));
+    ASSERT_TRUE(QFile::exists(pdf));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler tools missing";
+    EXPECT_EQ(pdfPages(pdf).first, 3);
+    const QString text = pdfText(pdf);
+    const int p2 = text.indexOf(QStringLiteral("Page 2 of 6"));
+    const int p3 = text.indexOf(QStringLiteral("Page 3 of 6"));
+    const int p4 = text.indexOf(QStringLiteral("Page 4 of 6"));
+    EXPECT_GE(p2, 0) << text.toStdString();
+    EXPECT_LT(p2, p3);
+    EXPECT_LT(p3, p4);
+    EXPECT_FALSE(text.contains(QStringLiteral("Page 1 of 6")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Page 5 of 6")));
+
+    // Cancel, with a file and the current page chosen: nothing is printed.
+    graph().m_bSaveTablePending = false;
+    const QString cancelled = path("cancelled.pdf");
+    ASSERT_TRUE(whileOpen<QPrintDialog>(ID_FILE_PRINT, [&](QPrintDialog& d) {
+        chooseFileOutput(d, cancelled);
+        d.findChild<QRadioButton*>(QStringLiteral("printCurrentPage"))->click();
+        buttonNamed(d, QStringLiteral("Cancel"))->click();
+    }));
+    EXPECT_FALSE(QFile::exists(cancelled));
+    EXPECT_FALSE(graph().m_bSaveTablePending);
+}
+
+TEST_F(GraphPrintingTest, PrintSetupDialogOpensOnTheLandscapePrinterAndItsPaperHoldsForTheNextPrint)
+{
+    open(true);
+    ASSERT_TRUE(whileOpen<QPageSetupDialog>(ID_FILE_PRINT_SETUP, [&](QPageSetupDialog& d) {
+        EXPECT_EQ(d.printer()->pageLayout().orientation(), QPageLayout::Landscape);
+        auto* landscape = d.findChild<QRadioButton*>(QStringLiteral("landscape"));
+        auto* sizes = d.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        ASSERT_TRUE(landscape && sizes);
+        EXPECT_TRUE(landscape->isVisible());
+        EXPECT_TRUE(landscape->isChecked());
+        EXPECT_TRUE(d.grab().save(screenshotPath("viewer_print_setup_dialog.png")));
+        const int a5 = sizes->findText(QStringLiteral("A5"));
+        ASSERT_GE(a5, 0);
+        sizes->setCurrentIndex(a5);
+        buttonNamed(d, QStringLiteral("OK"))->click();
+    }));
+    // A choice cancelled in a second visit is not kept.
+    ASSERT_TRUE(whileOpen<QPageSetupDialog>(ID_FILE_PRINT_SETUP, [&](QPageSetupDialog& d) {
+        auto* sizes = d.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        ASSERT_NE(sizes, nullptr);
+        EXPECT_EQ(sizes->currentText(), QStringLiteral("A5"));
+        sizes->setCurrentIndex(sizes->findText(QStringLiteral("A3")));
+        buttonNamed(d, QStringLiteral("Cancel"))->click();
+    }));
+
+    const QString pdf = path("a5.pdf");
+    ASSERT_TRUE(whileOpen<QPrintDialog>(ID_FILE_PRINT, [&](QPrintDialog& d) {
+        EXPECT_EQ(d.printer()->pageLayout().pageSize().id(), QPageSize::A5);
+        EXPECT_EQ(d.printer()->pageLayout().orientation(), QPageLayout::Landscape);
+        chooseFileOutput(d, pdf);
+        d.findChild<QRadioButton*>(QStringLiteral("printCurrentPage"))->click();
+        buttonNamed(d, QStringLiteral("&Print"))->click();
+    }));
+    ASSERT_TRUE(QFile::exists(pdf));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "pdfinfo missing";
+    // A5 across: 210 x 148 mm, 595 x 420 points.
+    const auto [pages, size] = pdfPages(pdf);
+    EXPECT_EQ(pages, 1);
+    const QStringList words = size.split(' ');
+    ASSERT_GE(words.size(), 3) << size.toStdString();
+    EXPECT_NEAR(words[0].toDouble(), 595.3, 0.5) << size.toStdString();
+    EXPECT_NEAR(words[2].toDouble(), 419.5, 0.6) << size.toStdString();
+}
+
+TEST_F(GraphPrintingTest, GraphSaveDialogWritesTheGraphWindowAsBmpAndCancelWritesNothing)
+{
+    open(true);
+    const QSize window = frame->view()->graphWindow()->size();
+    ASSERT_TRUE(whileOpen<QFileDialog>(ID_GRAPH_SAVE, [&](QFileDialog& d) {
+        EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_TRUE(d.testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_EQ(d.nameFilters(), QStringList { QStringLiteral("BMP Files(*.BMP)") });
+        auto* types = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = d.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_TRUE(types && name && buttons);
+        EXPECT_TRUE(types->isVisible());
+        EXPECT_EQ(types->currentText(), QStringLiteral("BMP Files(*.BMP)"));
+        name->setText(path("graph"));
+        EXPECT_TRUE(d.grab().save(screenshotPath("viewer_graph_save_dialog.png")));
+        buttons->button(QDialogButtonBox::Save)->click();
+    }));
+    EXPECT_FALSE(QFile::exists(path("graph")));
+    QFile bmp(path("graph.BMP"));
+    ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
+    const QByteArray bytes = bmp.readAll();
+    ASSERT_GE(bytes.size(), 54);
+    auto le32 = [&](int at) { return qFromLittleEndian<qint32>(bytes.constData() + at); };
+    auto le16 = [&](int at) { return qFromLittleEndian<qint16>(bytes.constData() + at); };
+    EXPECT_EQ(bytes.left(2), "BM");
+    EXPECT_EQ(le32(2), bytes.size());
+    EXPECT_EQ(le32(10), 54);
+    EXPECT_EQ(le32(14), 40);
+    EXPECT_EQ(le32(18), window.width());
+    EXPECT_EQ(le32(22), window.height()) << "positive: the bottom row first";
+    EXPECT_EQ(le16(26), 1);
+    EXPECT_EQ(le16(28), 32);
+    EXPECT_EQ(le32(30), 0);
+    ASSERT_EQ(bytes.size(), 54 + 4 * window.width() * window.height());
+    // The pixels are the window's as it shows now: B G R and a zero byte, the bottom row first.
+    const QImage shown = frame->view()->graphWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), window);
+    int wrong = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + 54
+                            + 4 * ((shown.height() - 1 - y) * shown.width() + x);
+            const QRgb c = shown.pixel(x, y);
+            wrong += p[0] != qBlue(c) || p[1] != qGreen(c) || p[2] != qRed(c) || p[3] != 0 ? 1 : 0;
+        }
+    EXPECT_EQ(wrong, 0);
+
+    // Cancel after typing a name: no file appears.
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    ASSERT_TRUE(whileOpen<QFileDialog>(ID_GRAPH_SAVE, [&](QFileDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path("cancelled"));
+        d.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Cancel)->click();
+    }));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
 }
