@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -179,6 +180,9 @@ void installGraphPrinting(ViewerDialogs& d, std::function<void(bool)> showChanne
         const auto [count, current] = printPagesNow(g);
         // Every page prints landscape.
         printer->setPageOrientation(QPageLayout::Landscape);
+        // The job is named after the data file, for the print queue and the file name the
+        // dialog offers when printing to a file.
+        printer->setDocName(QFileInfo(QString::fromStdString(g.m_szFilePath)).completeBaseName());
         QPrintDialog dialog(printer.get(), parent);
         dialog.setMinMax(1, count);
         dialog.setFromTo(1, count);

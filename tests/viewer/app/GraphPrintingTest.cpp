@@ -388,6 +388,8 @@ TEST_F(GraphPrintingTest, PrintDialogOffersTheSixPagesAndPrintsTheCurrentPageToA
         EXPECT_EQ(from->value(), 1);
         EXPECT_EQ(to->maximum(), 6);
         EXPECT_EQ(to->value(), 6);
+        // The job carries the data file's name (the print queue shows it).
+        EXPECT_EQ(printer->docName(), QStringLiteral("day"));
         EXPECT_TRUE(d.grab().save(screenshotPath("viewer_print_dialog.png")));
 
         chooseFileOutput(d, pdf);
