@@ -7,12 +7,11 @@
 #include "monitor/link/window/MainWindow.h"
 #include "monitor/link/protocol/MainGrids.h"
 #include "monitor/views/BarWindow.h"
-#include "platform/serial/QtSerialPort.h"
+#include "tests/monitor/link/window/SimMainWindow.h"
 #include "tests/platform/serial/SerialLine.h"
-#include "tests/support/TestFiles.h"
+#include "tests/support/BenchApp.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -42,36 +41,19 @@ void runEventLoop(int ms)
     loop.exec();
 }
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench_view_cpu";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
-
 void BM_BarView12PollingTwoRecorders(benchmark::State& state)
 {
-    app();
+    vx::test::benchApp("bench_view_cpu");
     vx::test::SimulatedLine line({"1:12:2.20", "2:6:2.11"});
     if (!line.ok()) {
         state.SkipWithError(line.error().toStdString().c_str());
         return;
     }
     QTemporaryDir dir;
-    QDir().mkpath(dir.filePath("CFG"));
-    vx::test::writeFile(dir.filePath("Comm.CFG"), line.pcDevice().toUtf8() + "\r\n38400\r\nN\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n");
-    vx::test::writeFile(dir.filePath("CFG/SetEnv.INI"), "O\t\r\nO\t\r\n");
+    vx::monitor::test::writeSimProgramFolder(dir.path(), line.pcDevice(), 2);
 
     Globals g;
-    MainWindowSetup setup;
-    setup.globals = &g;
-    setup.portFactory = [] { return std::make_unique<vx::QtSerialPort>(); };
-    setup.programFolder = dir.path();
-    frmVX_Main w(std::move(setup));
+    frmVX_Main w(vx::monitor::test::simMainWindowSetup(dir.path(), g));
     w.show();
     w.mOnlinePortOpen_Click();
     QElapsedTimer wait;
@@ -108,7 +90,7 @@ void BM_BarView12PollingTwoRecorders(benchmark::State& state)
 // (nothing to repaint) or with every value moved (every bar and value label repainted).
 void BM_BarView12Tick(benchmark::State& state)
 {
-    app();
+    vx::test::benchApp("bench_view_cpu");
     MainGrids grids;
     Globals g;
     g.gMeterNo = {1};

@@ -4,12 +4,12 @@
 // counted. Run by hand: bench_trend_cpu (one 60 s run with the trend, one without).
 #include "monitor/link/window/MainWindow.h"
 #include "monitor/views/trend/TrendWindow.h"
-#include "platform/serial/QtSerialPort.h"
+#include "tests/monitor/link/window/SimMainWindow.h"
 #include "tests/platform/serial/SerialLine.h"
+#include "tests/support/BenchApp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QEventLoop>
 #include <QTimer>
@@ -21,19 +21,6 @@
 using namespace vx::monitor;
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench_trend_cpu";
-    static char* argv[] = { name, nullptr };
-    static QApplication* a = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *a;
-}
 
 double cpuSeconds()
 {
@@ -52,24 +39,17 @@ void runFor(int ms)
 
 void BM_PollingWithTwelveChannelTrend(benchmark::State& state)
 {
-    app();
+    vx::test::benchApp("bench_trend_cpu");
     ::vx::test::SimulatedLine line({ "1:12:2.11", "2:6:2.11" });
     if (!line.ok()) {
         state.SkipWithError(line.error().toStdString().c_str());
         return;
     }
     QTemporaryDir folder;
-    QFile cfg(folder.path() + "/Comm.CFG");
-    cfg.open(QIODevice::WriteOnly);
-    cfg.write(line.pcDevice().toUtf8() + "\r\n38400\r\nN\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n");
-    cfg.close();
+    vx::monitor::test::writeSimProgramFolder(folder.path(), line.pcDevice(), 0);
 
     Globals g;
-    MainWindowSetup setup;
-    setup.programFolder = folder.path();
-    setup.globals = &g;
-    setup.portFactory = [] { return std::make_unique<vx::QtSerialPort>(); };
-    frmVX_Main main(setup);
+    frmVX_Main main(vx::monitor::test::simMainWindowSetup(folder.path(), g));
     main.applyMeterList({ 1, 2 });
     main.mOnlinePortOpen_Click();
     QElapsedTimer wait;
