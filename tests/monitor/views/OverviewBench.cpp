@@ -5,7 +5,7 @@
 
 #include "monitor/views/OverviewGrids.h"
 #include "platform/grid/GridView.h"
-#include "tests/support/BenchApp.h"
+#include "tests/support/BenchSupport.h"
 
 #include <QApplication>
 

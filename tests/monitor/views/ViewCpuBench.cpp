@@ -9,7 +9,7 @@
 #include "monitor/views/BarWindow.h"
 #include "tests/monitor/link/window/SimMainWindow.h"
 #include "tests/platform/serial/SerialLine.h"
-#include "tests/support/BenchApp.h"
+#include "tests/support/BenchSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,26 +20,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 using namespace vx::monitor;
+using vx::test::cpuSeconds;
+using vx::test::runEventLoop;
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// The program's own event loop (QTest::qWait would poll it every 10 ms and be counted).
-void runEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 void BM_BarView12PollingTwoRecorders(benchmark::State& state)
 {

@@ -2,7 +2,7 @@
 // (1000 x 512), hidden (no view) and shown in a view.
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridView.h"
-#include "tests/support/BenchApp.h"
+#include "tests/support/BenchSupport.h"
 
 #include <QApplication>
 

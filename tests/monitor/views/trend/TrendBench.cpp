@@ -4,7 +4,7 @@
 // at a boundary (one tick in 120) it redraws the whole buffer.
 #include "monitor/views/ViewConventions.h"
 #include "monitor/views/trend/TrendWindow.h"
-#include "tests/support/BenchApp.h"
+#include "tests/support/BenchSupport.h"
 
 #include <QApplication>
 

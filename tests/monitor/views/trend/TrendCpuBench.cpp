@@ -6,7 +6,7 @@
 #include "monitor/views/trend/TrendWindow.h"
 #include "tests/monitor/link/window/SimMainWindow.h"
 #include "tests/platform/serial/SerialLine.h"
-#include "tests/support/BenchApp.h"
+#include "tests/support/BenchSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,26 +16,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 using namespace vx::monitor;
+using vx::test::cpuSeconds;
+using vx::test::runEventLoop;
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// The event loop, as the program runs it, for a while.
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 void BM_PollingWithTwelveChannelTrend(benchmark::State& state)
 {
@@ -55,7 +40,7 @@ void BM_PollingWithTwelveChannelTrend(benchmark::State& state)
     QElapsedTimer wait;
     wait.start();
     while (!(g.gParamReadDone && g.gMonDataReady) && wait.elapsed() < 30000)
-        runFor(50);
+        runEventLoop(50);
     if (g.gChCount != 12) {
         state.SkipWithError("the 12-channel recorder was not selected");
         return;
@@ -72,7 +57,7 @@ void BM_PollingWithTwelveChannelTrend(benchmark::State& state)
         const double cpu0 = cpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        runFor(int(state.range(0)) * 1000);
+        runEventLoop(int(state.range(0)) * 1000);
         const double cpu = cpuSeconds() - cpu0;
         state.counters["cpu_percent_of_one_core"] = 100.0 * cpu / (double(wall.elapsed()) / 1000.0);
         state.counters["trend_samples"] = g.gTrendIdx;
