@@ -2,6 +2,8 @@
 // meter that never answers) over a pseudo-terminal, the recording timer runs on the real
 // clock at one record per second, and the files are read back.
 #include "SerialLine.h"
+#include "tests/monitor/link/engine/NullHost.h"
+#include "tests/monitor/link/engine/SimLinkRig.h"
 
 #include "datafile/DataFile.h"
 #include "monitor/link/protocol/MainGrids.h"
@@ -13,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -27,15 +28,6 @@ namespace {
 
 namespace df = vx::datafile;
 
-struct QuietHost : LinkHost {
-    void setStatusMessage(const QString&) override {}
-    void enableOffline(bool) override {}
-    void setSendLamp(bool) override {}
-    void setRecvLamp(bool) override {}
-    void portClosedByLink() override {}
-    void showSelectedMeter(const QString&) override {}
-};
-
 // What a row of the monitor grid held when a record was written.
 struct Snapshot {
     QDateTime time;
@@ -47,22 +39,13 @@ TEST(RecordingOnTheLine, OneFilePerAnsweringRecorderWithTheSimulatorsValues)
     vx::test::SimulatedLine line({QStringLiteral("1:6:2.11"), QStringLiteral("2:12:1.08")});
     ASSERT_TRUE(line.ok()) << line.error().toStdString();
 
-    QTemporaryDir dir;
-    Globals g;
-    MainGrids grids;
-    g.gMeterNo = {1, 2, 3}; // meter 3 is not on the line
-    g.gMeterCommOK.assign(3, false);
-    g.gMeterLast = 2;
-    grids.setMeterRows(g.gMeterNo);
-
-    QtSerialPort port;
-    ASSERT_TRUE(port.setPortName(line.pcDevice()));
-    ASSERT_TRUE(port.setSettings(QStringLiteral("38400,N,8,1")));
-    ASSERT_TRUE(port.open());
-    QuietHost host;
-    RecorderLink link(port, grids, host, g, dir.path());
-    link.setIntervals({50, 400, 100});
-    link.startScan();
+    test::NullHost host;
+    test::SimLinkRig rig(host, {50, 400, 100});
+    Globals& g = rig.g;
+    MainGrids& grids = rig.grids;
+    QtSerialPort& port = rig.port;
+    rig.setMeters({1, 2, 3}); // meter 3 is not on the line
+    ASSERT_NO_FATAL_FAILURE(rig.open(line.pcDevice()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return g.gCommMode == 11 || g.gCommMode == 12; }, 30000))
         << "the link never reached the monitoring cycle";
     // Both monitor blocks have arrived (before that a record holds zeros and the time).
@@ -71,7 +54,7 @@ TEST(RecordingOnTheLine, OneFilePerAnsweringRecorderWithTheSimulatorsValues)
     ASSERT_EQ(grids.sprdStatus.text(1, StatusCol::Sts), QStringLiteral("OK"));
     ASSERT_EQ(grids.sprdStatus.text(2, StatusCol::Sts), QStringLiteral("OK"));
 
-    const QString folder = dir.path() + QStringLiteral("/data");
+    const QString folder = rig.dir.path() + QStringLiteral("/data");
     ASSERT_TRUE(QDir().mkpath(folder));
     g.gDSaveEnable = QStringLiteral("Yes");
     g.gDSaveIntv = 1;
@@ -101,7 +84,7 @@ TEST(RecordingOnTheLine, OneFilePerAnsweringRecorderWithTheSimulatorsValues)
     tmrDSave.start();
     QTest::qWait(3600);
     tmrDSave.stop();
-    link.stop();
+    rig.link.stop();
     port.close();
 
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/SIM_03.VXG")));

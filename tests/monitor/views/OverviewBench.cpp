@@ -5,6 +5,7 @@
 
 #include "monitor/views/OverviewGrids.h"
 #include "platform/grid/GridView.h"
+#include "tests/support/BenchSupport.h"
 
 #include <QApplication>
 
@@ -14,19 +15,6 @@ using namespace vx::monitor;
 using namespace vx::monitor::test;
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench_overviews";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *a;
-}
 
 std::vector<FixtureRecorder> line99()
 {
@@ -63,7 +51,7 @@ void newPass(MainGrids& main, int pass)
 template <typename Overview>
 void refresh(benchmark::State& state, bool changing)
 {
-    app();
+    vx::test::benchApp("bench_overviews");
     MainGrids main;
     fillMainGrids(main, line99());
     vx::Grid grid;

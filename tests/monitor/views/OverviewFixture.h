@@ -25,6 +25,16 @@ struct FixtureRecorder {
     unsigned relay = 0;       // RELAY_STATUS
 };
 
+// A recorder of the fixture with its meter number, model code text and link state.
+inline FixtureRecorder rec(int meter, const char* model, const char* link)
+{
+    FixtureRecorder r;
+    r.meter = meter;
+    r.model = QString::fromLatin1(model);
+    r.link = QString::fromLatin1(link);
+    return r;
+}
+
 // Present value text of channel c of the fixture row r: distinct per row and channel.
 inline QString fixturePv(int row, int channel) { return QStringLiteral("%1.%2").arg(row * 100 + channel).arg(channel % 10); }
 

@@ -3,15 +3,12 @@
 #include "OverviewFixture.h"
 
 #include "monitor/views/OverviewGrids.h"
+#include "tests/support/QStringPrinting.h"
 
 #include <QAbstractItemModel>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 using namespace vx::monitor;
 using namespace vx::monitor::test;
@@ -20,15 +17,6 @@ using vx::Grid;
 namespace {
 
 constexpr Grid::Color Green = 0x00FF00, Red = 0x0000FF, White = 0xFFFFFF, Black = 0, Shade = 0xC0FFC0;
-
-FixtureRecorder rec(int meter, const char* model, const char* link)
-{
-    FixtureRecorder r;
-    r.meter = meter;
-    r.model = QString::fromLatin1(model);
-    r.link = QString::fromLatin1(link);
-    return r;
-}
 
 // Channels and inputs per model text, as the tests expect them (unknown codes: none).
 struct Expected {

@@ -3,16 +3,14 @@
 // main window once the link monitors, each must show both recorders' values within two
 // refreshes, and the absent meter as not answering.
 #include "monitor/link/window/MainWindow.h"
-#include "monitor/link/window/MonitorSettings.h"
 #include "monitor/views/MultiMonitor.h"
 #include "platform/grid/GridView.h"
-#include "platform/serial/QtSerialPort.h"
+#include "tests/monitor/link/window/SimMainWindow.h"
 #include "tests/platform/serial/SerialLine.h"
-#include "tests/support/TestFiles.h"
+#include "tests/support/Wait.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,18 +21,10 @@
 #include <functional>
 
 using namespace vx::monitor;
+using vx::test::runUntil;
 using vx::Grid;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(5);
-    return done();
-}
 
 // What one overview showed at each of its first ticks.
 struct Seen {
@@ -63,7 +53,7 @@ QString expectedValue(const MainGrids& main, int r, int c)
 void watchNextOverview(frmVX_Main& mainWindow, Seen& seen, const QString& png)
 {
     QTimer::singleShot(0, [&mainWindow, &seen, png] {
-        waitFor([] { return QApplication::activeModalWidget() != nullptr; }, 3000);
+        runUntil([] { return QApplication::activeModalWidget() != nullptr; }, 3000);
         auto* w = qobject_cast<OverviewWindow*>(QApplication::activeModalWidget());
         if (!w)
             return;
@@ -112,15 +102,10 @@ TEST(OverviewSim, BothOverviewsShowTheLineWithinTwoRefreshes)
     ASSERT_TRUE(line.ok()) << line.error().toStdString();
 
     QTemporaryDir dir;
-    ASSERT_TRUE(vx::test::writeFile(dir.path() + "/Comm.CFG",
-                                    line.pcDevice().toUtf8() + "\r\n38400\r\nN\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n"));
-    ASSERT_TRUE(vx::test::writeFile(setEnvPath(dir.path()), "O\t\r\nO\t\r\nO\t\r\n"));
+    ASSERT_TRUE(test::writeSimProgramFolder(dir.path(), line.pcDevice(), 3));
 
     Globals g;
-    MainWindowSetup s;
-    s.programFolder = dir.path();
-    s.globals = &g;
-    s.portFactory = [] { return std::make_unique<vx::QtSerialPort>(); };
+    MainWindowSetup s = test::simMainWindowSetup(dir.path(), g);
     s.hooks.monMulti = showMonMulti;
     s.hooks.monMultiPV = showMonMultiPV;
     s.linkIntervals = {20, 300, 50};
@@ -131,9 +116,9 @@ TEST(OverviewSim, BothOverviewsShowTheLineWithinTwoRefreshes)
     mainWindow.mOnlinePortOpen_Click();
     ASSERT_TRUE(mainWindow.port().isOpen());
     // Online once the scan has found the two recorders; monitoring once both rows hold values.
-    ASSERT_TRUE(waitFor([&] { return mainWindow.btnMenu[7]->isEnabled(); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return mainWindow.btnMenu[7]->isEnabled(); }, 30000));
     const MainGrids& main = mainWindow.grids();
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(runUntil([&] {
         return !main.sprdMon.text(1, MonCol::pv(1)).isEmpty() && !main.sprdMon.text(2, MonCol::pv(12)).isEmpty();
     }, 30000));
     EXPECT_EQ(main.sprdStatus.text(1, StatusCol::ModelCode), "10");

@@ -7,6 +7,8 @@
 #include "monitor/views/MultiMonitor.h"
 #include "platform/grid/GridView.h"
 #include "platform/serial/FakeSerialPort.h"
+#include "tests/support/QStringPrinting.h"
+#include "tests/support/Wait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,24 +21,12 @@
 
 #include <gtest/gtest.h>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 using namespace vx::monitor;
+using vx::test::runUntil;
 using namespace vx::monitor::test;
 using vx::Grid;
 
 namespace {
-
-FixtureRecorder rec(int meter, const char* model, const char* link)
-{
-    FixtureRecorder r;
-    r.meter = meter;
-    r.model = QString::fromLatin1(model);
-    r.link = QString::fromLatin1(link);
-    return r;
-}
 
 // Recorders of model codes 0, 1, 2 and 4, answering and not, with some alarms, inputs,
 // relays and an invalid value.
@@ -78,15 +68,6 @@ QColor paintedBack(OverviewWindow& w, int row, int column)
 }
 
 QColor rgb(Grid::Color c) { return Grid::toQColor(c); }
-
-bool waitFor(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(5);
-    return done();
-}
 
 } // namespace
 
@@ -254,7 +235,7 @@ TEST(OverviewWindow, TheTimerRefreshesWithoutHelp)
     QObject::connect(&pv.tmrRefresh, &QTimer::timeout, [&] { ++pvTicks; });
     main.sprdMon.setText(2, MonCol::pv(1), QStringLiteral("42.5"));
     main.sprdMon.setText(4, MonCol::LinkState, QStringLiteral("NG"));
-    EXPECT_TRUE(waitFor([&] { return multiTicks >= 1 && pvTicks >= 1; }, 3000));
+    EXPECT_TRUE(runUntil([&] { return multiTicks >= 1 && pvTicks >= 1; }, 3000));
     EXPECT_EQ(multi.grid.text(2, MultiCol::pv(1)), "42.5");
     EXPECT_EQ(multi.grid.backColor(4, MultiCol::Comm), kOverviewRed);
     EXPECT_EQ(pv.grid.text(2, PvCol::pv(1)), "42.5");
@@ -284,14 +265,14 @@ TEST(OverviewWindow, MainWindowCommandsOpenThemModallyOverIt)
         QPoint seenCentre;
         bool overMain = false;
         QTimer::singleShot(0, [&] {
-            waitFor([] { return QApplication::activeModalWidget() != nullptr; }, 3000);
+            runUntil([] { return QApplication::activeModalWidget() != nullptr; }, 3000);
             auto* w = qobject_cast<OverviewWindow*>(QApplication::activeModalWidget());
             if (!w)
                 return;
             seenTitle = w->windowTitle();
             overMain = w->parentWidget() == &mainWindow;
             seenCentre = w->frameGeometry().center();
-            waitFor([&] { return w->grid.rowCount() == int(line.size()); }, 3000);
+            runUntil([&] { return w->grid.rowCount() == int(line.size()); }, 3000);
             seenRows = w->grid.rowCount();
             w->btnClose->click();
         });

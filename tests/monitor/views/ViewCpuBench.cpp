@@ -7,12 +7,11 @@
 #include "monitor/link/window/MainWindow.h"
 #include "monitor/link/protocol/MainGrids.h"
 #include "monitor/views/BarWindow.h"
-#include "platform/serial/QtSerialPort.h"
+#include "tests/monitor/link/window/SimMainWindow.h"
 #include "tests/platform/serial/SerialLine.h"
-#include "tests/support/TestFiles.h"
+#include "tests/support/BenchSupport.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -21,57 +20,25 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 using namespace vx::monitor;
+using vx::test::cpuSeconds;
+using vx::test::runEventLoop;
 
 namespace {
 
-double cpuSeconds()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// The program's own event loop (QTest::qWait would poll it every 10 ms and be counted).
-void runEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench_view_cpu";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
-
 void BM_BarView12PollingTwoRecorders(benchmark::State& state)
 {
-    app();
+    vx::test::benchApp("bench_view_cpu");
     vx::test::SimulatedLine line({"1:12:2.20", "2:6:2.11"});
     if (!line.ok()) {
         state.SkipWithError(line.error().toStdString().c_str());
         return;
     }
     QTemporaryDir dir;
-    QDir().mkpath(dir.filePath("CFG"));
-    vx::test::writeFile(dir.filePath("Comm.CFG"), line.pcDevice().toUtf8() + "\r\n38400\r\nN\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n");
-    vx::test::writeFile(dir.filePath("CFG/SetEnv.INI"), "O\t\r\nO\t\r\n");
+    vx::monitor::test::writeSimProgramFolder(dir.path(), line.pcDevice(), 2);
 
     Globals g;
-    MainWindowSetup setup;
-    setup.globals = &g;
-    setup.portFactory = [] { return std::make_unique<vx::QtSerialPort>(); };
-    setup.programFolder = dir.path();
-    frmVX_Main w(std::move(setup));
+    frmVX_Main w(vx::monitor::test::simMainWindowSetup(dir.path(), g));
     w.show();
     w.mOnlinePortOpen_Click();
     QElapsedTimer wait;
@@ -108,7 +75,7 @@ void BM_BarView12PollingTwoRecorders(benchmark::State& state)
 // (nothing to repaint) or with every value moved (every bar and value label repainted).
 void BM_BarView12Tick(benchmark::State& state)
 {
-    app();
+    vx::test::benchApp("bench_view_cpu");
     MainGrids grids;
     Globals g;
     g.gMeterNo = {1};

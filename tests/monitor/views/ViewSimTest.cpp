@@ -6,13 +6,11 @@
 #include "monitor/views/MainWindowViews.h"
 #include "monitor/views/TextWindow.h"
 #include "platform/controls/GradientLabel.h"
-#include "platform/serial/QtSerialPort.h"
+#include "tests/monitor/link/window/SimMainWindow.h"
 #include "tests/platform/serial/SerialLine.h"
-#include "tests/support/TestFiles.h"
+#include "tests/support/Wait.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,17 +19,9 @@
 #include <gtest/gtest.h>
 
 using namespace vx::monitor;
+using vx::test::runUntil;
 
 namespace {
-
-bool runUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(10);
-    return done();
-}
 
 // What a view showed right after one of its refreshes, next to what the grid held then.
 struct Seen {
@@ -46,31 +36,24 @@ template <typename View>
 std::vector<Seen> watchView(frmVX_Main& w, void (frmVX_Main::*command)(), int channels, int refreshes)
 {
     std::vector<Seen> seen;
-    bool opened = false;
-    QTimer::singleShot(0, &w, [&] {
-        auto* view = qobject_cast<View*>(QApplication::activeModalWidget());
-        if (!view)
-            return;
-        opened = true;
-        EXPECT_EQ(int(view->member().n), channels);
-        QObject::connect(&view->tmrDispGraph, &QTimer::timeout, view, [&, view] {
+    const bool opened = test::insideModal<View>(w, command, [&](View& view) {
+        EXPECT_EQ(int(view.member().n), channels);
+        QObject::connect(&view.tmrDispGraph, &QTimer::timeout, &view, [&, v = &view] {
             Seen s;
-            s.refresh = view->refreshCount();
+            s.refresh = v->refreshCount();
             const int row = w.g().gCurMeter + 1;
             for (int i = 0; i < channels; ++i) {
                 if constexpr (std::is_same_v<View, frmVX_Mon_Bar>)
-                    s.shown << view->lblCH_Val[std::size_t(i)]->text();
+                    s.shown << v->lblCH_Val[std::size_t(i)]->text();
                 else
-                    s.shown << view->lblPV[std::size_t(i)]->text();
+                    s.shown << v->lblPV[std::size_t(i)]->text();
                 s.expected << formatWithFormat(cellNumber(w.grids().sprdMon.text(row, MonCol::pv(i + 1))),
                                                w.g().gChFormat[std::size_t(i)]);
             }
             seen.push_back(s);
         });
-        runUntil([&] { return view->refreshCount() >= refreshes; }, 5000);
-        view->accept();
+        runUntil([&] { return view.refreshCount() >= refreshes; }, 5000, 10);
     });
-    (w.*command)();
     EXPECT_TRUE(opened);
     return seen;
 }
@@ -102,25 +85,17 @@ TEST(ViewsAgainstSimulator, BarAndTextShowTheRecordersValues)
     ASSERT_TRUE(line.ok()) << line.error().toStdString();
 
     QTemporaryDir dir;
-    ASSERT_TRUE(QDir().mkpath(dir.filePath("CFG")));
-    ASSERT_TRUE(vx::test::writeFile(dir.filePath("Comm.CFG"),
-                                    line.pcDevice().toUtf8() + "\r\n38400\r\nN\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n"));
-    ASSERT_TRUE(vx::test::writeFile(dir.filePath("CFG/SetEnv.INI"), "O\t\r\nO\t\r\n"));
+    ASSERT_TRUE(test::writeSimProgramFolder(dir.path(), line.pcDevice(), 2));
 
     Globals g;
-    MainWindowSetup setup;
-    setup.programFolder = dir.path();
-    setup.globals = &g;
-    setup.portFactory = [] { return std::make_unique<vx::QtSerialPort>(); };
+    MainWindowSetup setup = test::simMainWindowSetup(dir.path(), g);
     setup.hooks.monBar06 = [](frmVX_Main& m) { openBarViewInMain(m, 6); };
     setup.hooks.monBar12 = [](frmVX_Main& m) { openBarViewInMain(m, 12); };
     setup.hooks.monText06 = [](frmVX_Main& m) { openTextViewInMain(m, 6); };
     setup.hooks.monText12 = [](frmVX_Main& m) { openTextViewInMain(m, 12); };
     frmVX_Main w(std::move(setup));
 
-    w.mOnlinePortOpen_Click();
-    ASSERT_TRUE(w.port().isOpen());
-    ASSERT_TRUE(runUntil([&] { return g.gParamReadDone && g.gMonDataReady; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(test::openPortUntilMonitoring(w, 30000));
     ASSERT_EQ(g.gCurMeter, 0);
     ASSERT_EQ(g.gChCount, 6);
 
@@ -131,7 +106,7 @@ TEST(ViewsAgainstSimulator, BarAndTextShowTheRecordersValues)
     g.gParamReadDone = false;
     emit w.grids().sprdStatus.clicked(2, 1);
     ASSERT_TRUE(runUntil([&] { return g.gCurMeter == 1 && g.gChCount == 12 && g.gParamReadDone && g.gMonDataReady; },
-                         30000));
+                         30000, 10));
 
     expectValuesWithinTwoRefreshes(watchView<frmVX_Mon_Bar>(w, &frmVX_Main::mOnlineSingleBar_Click, 12, 2), "bar 12");
     expectValuesWithinTwoRefreshes(watchView<frmVX_Mon_Text>(w, &frmVX_Main::mOnlineSingleText_Click, 12, 2), "text 12");

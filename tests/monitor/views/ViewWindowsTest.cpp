@@ -12,6 +12,7 @@
 #include "platform/controls/Lamp.h"
 #include "platform/controls/ShadowLabel.h"
 #include "platform/controls/StretchedImage.h"
+#include "tests/support/QStringPrinting.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,10 +23,6 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 using namespace vx::monitor;
 

@@ -2,6 +2,7 @@
 // (1000 x 512), hidden (no view) and shown in a view.
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridView.h"
+#include "tests/support/BenchSupport.h"
 
 #include <QApplication>
 
@@ -10,19 +11,6 @@
 using vx::Grid;
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench_grid";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *a;
-}
 
 // Texts prepared beforehand, so that the figures are the grid's.
 const QList<QString>& texts()
@@ -38,7 +26,7 @@ const QList<QString>& texts()
 
 void fill(benchmark::State& state, int rows, int columns, bool withView, bool appendRows)
 {
-    app();
+    vx::test::benchApp("bench_grid");
     const auto& t = texts();
     for (auto _ : state) {
         Grid g;
@@ -74,7 +62,7 @@ void BM_FrameLog_AppendRows_View(benchmark::State& s) { fill(s, 1000, 512, true,
 // running between frames.
 void BM_FrameLog_RowPerFrame_View(benchmark::State& state)
 {
-    app();
+    vx::test::benchApp("bench_grid");
     const auto& t = texts();
     Grid g(0, 512);
     vx::GridView view(&g);

@@ -1,9 +1,10 @@
 // The whole link against the recorder simulator on a pseudo-terminal pair: three recorders
 // (2, 6 and 12 channels, the last below firmware 1.16) and one meter number nobody answers.
 #include "LinkTestRig.h"
+#include "SimLinkRig.h"
 
-#include "platform/serial/QtSerialPort.h"
 #include "tests/platform/serial/SerialLine.h"
+#include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 using namespace vx;
 using namespace vx::monitor;
 using namespace vx::monitor::test;
+using vx::test::runUntil;
 
 TEST(RecorderLinkSim, ScanAndCycleAgainstTheSimulator)
 {
@@ -22,34 +24,14 @@ TEST(RecorderLinkSim, ScanAndCycleAgainstTheSimulator)
     ::vx::test::SimulatedLine line({ "1:2:2.11", "2:6:2.20", "4:12:1.08" });
     ASSERT_TRUE(line.ok()) << line.error().toStdString();
 
-    Globals g;
-    MainGrids grids;
-    QtSerialPort port;
     Host host;
-    QTemporaryDir dir;
-    RecorderLink link(port, grids, host, g, dir.path());
-    link.setIntervals({ 20, 500, 50 });
-    std::vector<Sent> sent;
-    QObject::connect(&link, &RecorderLink::requestSent, &link, [&](int mode, int, const QByteArray& f) {
-        sent.push_back({ mode, int(std::uint8_t(f[0])) });
-    });
+    SimLinkRig rig(host, { 20, 500, 50 });
+    Globals& g = rig.g;
+    MainGrids& grids = rig.grids;
+    const std::vector<SentFrame>& sent = rig.sent;
+    rig.setMeters({ 1, 2, 3, 4 });
+    ASSERT_NO_FATAL_FAILURE(rig.open(line.pcDevice()));
 
-    g.gMeterNo = { 1, 2, 3, 4 };
-    g.gMeterCommOK.assign(4, false);
-    g.gMeterLast = 3;
-    grids.setMeterRows(g.gMeterNo);
-    ASSERT_TRUE(port.setPortName(line.pcDevice()));
-    ASSERT_TRUE(port.setSettings("38400,N,8,1"));
-    ASSERT_TRUE(port.open()) << port.errorText().toStdString();
-    link.startScan();
-
-    auto runUntil = [&](const std::function<bool()>& done, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QTest::qWait(5);
-        return done();
-    };
     // Scan, display data of three recorders, parameter read, then two passes of the cycle.
     ASSERT_TRUE(runUntil([&] { return g.gParamReadDone; }, 30000));
     const std::size_t cycleStart = sent.size();
@@ -100,13 +82,13 @@ TEST(RecorderLinkSim, ScanAndCycleAgainstTheSimulator)
     std::set<int> visited;
     for (std::size_t i = cycleStart; i < sent.size(); ++i) {
         EXPECT_TRUE(sent[i].mode == 11 || sent[i].mode == 12) << sent[i];
-        visited.insert(sent[i].meter);
+        visited.insert(sent[i].meter());
     }
     EXPECT_EQ(visited, (std::set<int> { 1, 2, 4 }));
     EXPECT_EQ(grids.sprdCommState.text(3, CommStateCol::TimeOver), "3");
 
-    link.stop();
-    port.close();
+    rig.link.stop();
+    rig.port.close();
 }
 
 // A recorder selected before Port Open that is not on the line, and an upload asked for while
@@ -120,38 +102,17 @@ TEST(RecorderLinkSim, SilentSelectedRecorderGivesWayAndAnUploadWaitsForTheScan)
     ::vx::test::SimulatedLine line({ "1:2:2.11", "2:6:2.20" });
     ASSERT_TRUE(line.ok()) << line.error().toStdString();
 
-    Globals g;
-    MainGrids grids;
-    QtSerialPort port;
     Host host;
     Sink sink;
-    QTemporaryDir dir;
-    RecorderLink link(port, grids, host, g, dir.path());
-    link.setIntervals({ 20, 500, 50 });
-    link.setProgressSink(&sink);
-    std::vector<Sent> sent;
-    QObject::connect(&link, &RecorderLink::requestSent, &link, [&](int mode, int, const QByteArray& f) {
-        sent.push_back({ mode, int(std::uint8_t(f[0])) });
-    });
-
-    g.gMeterNo = { 3, 1, 2 };
-    g.gMeterCommOK.assign(3, false);
-    g.gMeterLast = 2;
+    SimLinkRig rig(host, { 20, 500, 50 });
+    Globals& g = rig.g;
+    const std::vector<SentFrame>& sent = rig.sent;
+    rig.link.setProgressSink(&sink);
+    rig.setMeters({ 3, 1, 2 });
     g.gCurMeter = 0;
     g.gCurMeterNo = 3; // chosen in an earlier session; not on this line
-    grids.setMeterRows(g.gMeterNo);
-    ASSERT_TRUE(port.setPortName(line.pcDevice()));
-    ASSERT_TRUE(port.setSettings("38400,N,8,1"));
-    ASSERT_TRUE(port.open()) << port.errorText().toStdString();
-    link.startScan();
+    ASSERT_NO_FATAL_FAILURE(rig.open(line.pcDevice()));
 
-    auto runUntil = [&](const std::function<bool()>& done, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QTest::qWait(5);
-        return done();
-    };
     ASSERT_TRUE(runUntil([&] { return !sent.empty(); }, 5000));
     g.gCommModeReq = CommMode::ParamUpload; // the editor's Upload, while meter 3 is being asked
     ASSERT_TRUE(runUntil([&] { return sink.refresh > 0; }, 60000));
@@ -167,14 +128,14 @@ TEST(RecorderLinkSim, SilentSelectedRecorderGivesWayAndAnUploadWaitsForTheScan)
         ++scanEnd;
     EXPECT_EQ(scanEnd, 5u); // meter 3 three times, meters 1 and 2 once
     for (std::size_t i = 0; i < sent.size(); ++i) {
-        EXPECT_NE(sent[i].meter, 0) << i;
+        EXPECT_NE(sent[i].meter(), 0) << i;
         if (i >= scanEnd) {
-            EXPECT_NE(sent[i].meter, 3) << sent[i];
+            EXPECT_NE(sent[i].meter(), 3) << sent[i];
         }
         if (sent[i].mode >= 200 && sent[i].mode < 300) {
-            EXPECT_EQ(sent[i].meter, 1) << sent[i];
+            EXPECT_EQ(sent[i].meter(), 1) << sent[i];
         }
     }
-    link.stop();
-    port.close();
+    rig.link.stop();
+    rig.port.close();
 }

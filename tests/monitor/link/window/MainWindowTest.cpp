@@ -13,6 +13,7 @@
 #include "platform/serial/FakeSerialPort.h"
 #include "platform/serial/QtSerialPort.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/QStringPrinting.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,14 +33,6 @@
 #include <QStyle>
 
 #include <gtest/gtest.h>
-
-// Readable failure output for texts.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace vx::monitor;
 using vx::controls::MessageRequest;

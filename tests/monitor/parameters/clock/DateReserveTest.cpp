@@ -2,20 +2,21 @@
 // through the link to the recorder simulator and back.
 #include "monitor/link/engine/RecorderLink.h"
 #include "monitor/parameters/clock/DateReserveDialog.h"
-#include "platform/serial/QtSerialPort.h"
+#include "tests/monitor/link/engine/NullHost.h"
+#include "tests/monitor/link/engine/SimLinkRig.h"
 #include "tests/platform/serial/SerialLine.h"
+#include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vx::monitor;
 using namespace vx::monitor::clock;
+using vx::test::runUntil;
 
 namespace {
 
@@ -185,23 +186,6 @@ TEST(DateReserveDialog, InitialStateCommitsAndRefresh) {
     EXPECT_EQ(g.gCommModeReq, 11);
 }
 
-struct NullHost : LinkHost {
-    void setStatusMessage(const QString&) override {}
-    void enableOffline(bool) override {}
-    void setSendLamp(bool) override {}
-    void setRecvLamp(bool) override {}
-    void portClosedByLink() override {}
-    void showSelectedMeter(const QString&) override {}
-};
-
-bool runUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(5);
-    return done();
-}
-
 // Frames of the frame log's SEND rows, as the link really sent them.
 QList<QByteArray> sentWrites(const MainGrids& grids) {
     QList<QByteArray> out;
@@ -221,21 +205,12 @@ TEST(DateReserveDialog, WritesReachTheSimulatorAndComeBack) {
         GTEST_SKIP() << "socat is not installed";
     vx::test::SimulatedLine line({"1:6:2.11"});
     ASSERT_TRUE(line.ok()) << line.error().toStdString();
-    Globals g;
-    MainGrids grids;
-    vx::QtSerialPort port;
-    NullHost host;
-    QTemporaryDir dir;
-    RecorderLink link(port, grids, host, g, dir.path());
-    link.setIntervals({20, 500, 50});
-    g.gMeterNo = {1};
-    g.gMeterCommOK.assign(1, false);
-    g.gMeterLast = 0;
-    grids.setMeterRows(g.gMeterNo);
-    ASSERT_TRUE(port.setPortName(line.pcDevice()));
-    ASSERT_TRUE(port.setSettings("38400,N,8,1"));
-    ASSERT_TRUE(port.open());
-    link.startScan();
+    vx::monitor::test::NullHost host;
+    vx::monitor::test::SimLinkRig rig(host, {20, 500, 50});
+    Globals& g = rig.g;
+    MainGrids& grids = rig.grids;
+    rig.setMeters({1});
+    ASSERT_NO_FATAL_FAILURE(rig.open(line.pcDevice()));
     ASSERT_TRUE(runUntil([&] { return g.gParamReadDone; }, 30000));
 
     frmVX_DateReserve dlg(g, grids);
@@ -284,8 +259,8 @@ TEST(DateReserveDialog, WritesReachTheSimulatorAndComeBack) {
               "1 40021 30\n1 40018 1\n1 40025 2030 7 4 10 20 30");
     saveShot(dlg, "date_reserve_simulator.png");
     dlg.close();
-    link.stop();
-    port.close();
+    rig.link.stop();
+    rig.port.close();
 }
 
 } // namespace

@@ -19,12 +19,7 @@ namespace HR = ChannelRow;
 
 namespace {
 
-struct Store {
-    CfgHeader header{};
-    ParamImage image{};
-    FormulaRecords formulas{};
-    ParamData data() { return {header, image, formulas}; }
-};
+using test::Store;
 
 QByteArray readAll(const QString& path)
 {

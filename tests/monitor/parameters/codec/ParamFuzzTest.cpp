@@ -20,12 +20,7 @@ using namespace vx::monitor::params;
 
 namespace {
 
-struct Store {
-    CfgHeader header{};
-    ParamImage image{};
-    FormulaRecords formulas{};
-    ParamData data() { return {header, image, formulas}; }
-};
+using test::Store;
 
 std::vector<std::uint8_t> programFile(int n, double v)
 {

@@ -1,40 +1,30 @@
 // The whole way of a parameter set against the recorder simulator: upload through the link,
 // conversion into the sheet, an edit, encoding, the download frames (decoded again by the
 // Python peer), and a second upload that shows the simulator now holds the edit.
-#include "monitor/link/engine/Globals.h"
-#include "monitor/link/engine/RecorderLink.h"
-#include "monitor/link/protocol/MainGrids.h"
 #include "monitor/parameters/codec/DownloadData.h"
 #include "monitor/parameters/codec/ParamCodec.h"
-#include "platform/serial/QtSerialPort.h"
+#include "tests/monitor/link/engine/SimLinkRig.h"
+#include "tests/monitor/link/engine/NullHost.h"
 #include "tests/platform/serial/SerialLine.h"
+#include "tests/support/Wait.h"
 
 #include "ParamTestUtil.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTest>
 
 using namespace vx;
 using namespace vx::monitor;
 using namespace vx::monitor::params;
 namespace CR = CommonRow;
 namespace HR = ChannelRow;
+using vx::monitor::test::NullHost;
+using vx::monitor::test::SimLinkRig;
+using vx::test::runUntil;
 
 namespace {
-
-struct NullHost : LinkHost {
-    void setStatusMessage(const QString&) override {}
-    void enableOffline(bool) override {}
-    void setSendLamp(bool) override {}
-    void setRecvLamp(bool) override {}
-    void portClosedByLink() override {}
-    void showSelectedMeter(const QString&) override {}
-};
 
 struct Sink : ProgressSink {
     QStringList messages;
@@ -42,20 +32,6 @@ struct Sink : ProgressSink {
     void setProgress(int, const QString& t) override { gauge << t; }
     void setMessage(const QString& t) override { messages << t; }
     void startRefresh() override {}
-};
-
-bool runUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(5);
-    return done();
-}
-
-struct Sent {
-    int mode;
-    QByteArray frame;
 };
 
 void uploadInto(ParamSheet& sheet, Globals& g, MainGrids& grids, Sink& sink)
@@ -77,37 +53,21 @@ TEST(ParamSim, UploadEditDownloadUploadAgainstTheSimulator)
     vx::test::SimulatedLine line({QStringLiteral("1:6:2.11"), QStringLiteral("2:12:1.16")});
     ASSERT_TRUE(line.ok()) << line.error().toStdString();
 
-    Globals g;
-    MainGrids grids;
-    QtSerialPort port;
     NullHost host;
     Sink sink;
-    QTemporaryDir dir;
-    RecorderLink link(port, grids, host, g, dir.path());
-    link.setIntervals({10, 500, 50});
-    link.setProgressSink(&sink);
-    link.setWriteDataBuilder(&downloadWriteDataFromGlobals);
-    std::vector<Sent> sent;
-    QObject::connect(&link, &RecorderLink::requestSent, &link,
-                     [&](int mode, int, const QByteArray& f) { sent.push_back({mode, f}); });
-    g.gMeterNo = {1, 2};
-    g.gMeterCommOK.assign(2, false);
-    g.gMeterLast = 1;
-    grids.setMeterRows(g.gMeterNo);
-    ASSERT_TRUE(port.setPortName(line.pcDevice()));
-    ASSERT_TRUE(port.setSettings(QStringLiteral("38400,N,8,1")));
-    ASSERT_TRUE(port.open()) << port.errorText().toStdString();
-    link.startScan();
+    SimLinkRig rig(host, {10, 500, 50});
+    Globals& g = rig.g;
+    MainGrids& grids = rig.grids;
+    rig.link.setProgressSink(&sink);
+    rig.link.setWriteDataBuilder(&downloadWriteDataFromGlobals);
+    rig.setMeters({1, 2});
+    ASSERT_NO_FATAL_FAILURE(rig.open(line.pcDevice()));
     ASSERT_TRUE(runUntil([&] { return g.gParamReadDone; }, 60000));
 
     struct Recorder { int row; int n; const char* fw; };
     for (const Recorder rec : {Recorder{1, 6, "2.11"}, Recorder{2, 12, "1.16"}}) {
         SCOPED_TRACE(rec.n);
-        if (rec.row != g.gCurMeter + 1) {
-            g.gParamReadDone = false;
-            link.selectRow(rec.row);
-            ASSERT_TRUE(runUntil([&] { return g.gParamReadDone && g.gCommMode == CommMode::MonitorParams; }, 60000));
-        }
+        ASSERT_NO_FATAL_FAILURE(rig.selectRow(rec.row, 60000));
         ASSERT_EQ(g.gChCount, rec.n);
         ParamSheet sheet;
         uploadInto(sheet, g, grids, sink);
@@ -139,13 +99,13 @@ TEST(ParamSim, UploadEditDownloadUploadAgainstTheSimulator)
         sheet.setMemFormula(2, QStringLiteral("M2=1"));
         sheetsToImage(sheet, g.gParamImage, g.gFormula);
 
-        sent.clear();
+        rig.sent.clear();
         sink.messages.clear();
         g.gCommModeReq = CommMode::ParamDownload;
         ASSERT_TRUE(runUntil([&] { return sink.messages.contains(QStringLiteral("Parameter Download(PC==>VX300) Complete")); }, 60000));
         std::vector<int> modes;
         QStringList hex;
-        for (const auto& s : sent) {
+        for (const auto& s : rig.sent) {
             if (s.mode >= 501 && s.mode <= 567 && (modes.empty() || modes.back() != s.mode)) {
                 modes.push_back(s.mode);
                 hex << QString::fromLatin1(s.frame.toHex());
@@ -161,7 +121,7 @@ TEST(ParamSim, UploadEditDownloadUploadAgainstTheSimulator)
         EXPECT_EQ(modes, expected);
 
         // The frames as an independent reader sees them.
-        const QString path = dir.filePath(QStringLiteral("frames.txt"));
+        const QString path = rig.dir.filePath(QStringLiteral("frames.txt"));
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(hex.join(QLatin1Char('\n')).toLatin1());
@@ -194,6 +154,6 @@ TEST(ParamSim, UploadEditDownloadUploadAgainstTheSimulator)
         EXPECT_EQ(again.channel(HR::CH_NAME, 2), "CH02");
         EXPECT_EQ(again.channel(HR::ALARM01_SV, 1), "70");
     }
-    link.stop();
-    port.close();
+    rig.link.stop();
+    rig.port.close();
 }

@@ -2,6 +2,7 @@
 // reader in Python.
 #pragma once
 
+#include "monitor/parameters/codec/ParamFile.h"
 #include "monitor/parameters/codec/ParamLists.h"
 #include "monitor/parameters/codec/ParamSheet.h"
 
@@ -12,6 +13,14 @@
 #include <map>
 
 namespace vx::monitor::params::test {
+
+// What a parameter file holds, owned by the test: its header, image and formula records.
+struct Store {
+    CfgHeader header{};
+    ParamImage image{};
+    FormulaRecords formulas{};
+    ParamData data() { return {header, image, formulas}; }
+};
 
 // A set of n channels and version v whose every row holds a valid text (list words, numbers
 // in range, reals, names and formulas), different per row and channel.

@@ -3,21 +3,19 @@
 // simulator's registers, and a second Upload shows the edit.
 #include "monitor/parameters/editor/ParameterEditor.h"
 
-#include "monitor/link/engine/Globals.h"
-#include "monitor/link/protocol/MainGrids.h"
 #include "platform/controls/GradientLabel.h"
 #include "platform/controls/MessageBox.h"
-#include "platform/serial/QtSerialPort.h"
+#include "tests/monitor/link/engine/NullHost.h"
+#include "tests/monitor/link/engine/SimLinkRig.h"
 #include "tests/platform/serial/SerialLine.h"
+#include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vx;
@@ -25,26 +23,11 @@ using namespace vx::monitor;
 using namespace vx::monitor::params;
 namespace CR = CommonRow;
 namespace HR = ChannelRow;
+using vx::monitor::test::NullHost;
+using vx::monitor::test::SimLinkRig;
+using vx::test::runUntil;
 
 namespace {
-
-struct NullHost : LinkHost {
-    void setStatusMessage(const QString&) override {}
-    void enableOffline(bool) override {}
-    void setSendLamp(bool) override {}
-    void setRecvLamp(bool) override {}
-    void portClosedByLink() override {}
-    void showSelectedMeter(const QString&) override {}
-};
-
-bool runUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(5);
-    return done();
-}
 
 const QString kUploaded = QStringLiteral("Parameter Upload(VX300==>PC) Complete");
 const QString kDownloaded = QStringLiteral("Parameter Download(PC==>VX300) Complete");
@@ -72,32 +55,18 @@ TEST(ParameterEditorSim, UploadEditDownloadUploadThroughTheWindow)
         return QMessageBox::Yes;
     }};
 
-    Globals g;
-    MainGrids grids;
-    QtSerialPort port;
     NullHost host;
-    QTemporaryDir dir;
-    RecorderLink link(port, grids, host, g, dir.path());
-    link.setIntervals({10, 500, 50});
-    g.gMeterNo = {1, 2};
-    g.gMeterCommOK.assign(2, false);
-    g.gMeterLast = 1;
-    grids.setMeterRows(g.gMeterNo);
-    ASSERT_TRUE(port.setPortName(line.pcDevice()));
-    ASSERT_TRUE(port.setSettings(QStringLiteral("38400,N,8,1")));
-    ASSERT_TRUE(port.open()) << port.errorText().toStdString();
-    link.startScan();
+    SimLinkRig rig(host, {10, 500, 50});
+    Globals& g = rig.g;
+    rig.setMeters({1, 2});
+    ASSERT_NO_FATAL_FAILURE(rig.open(line.pcDevice()));
     ASSERT_TRUE(runUntil([&] { return g.gParamReadDone; }, 60000));
 
     struct Recorder { int row; int n; double fw; };
     for (const Recorder rec : {Recorder{1, 6, 2.11}, Recorder{2, 12, 1.16}}) {
         SCOPED_TRACE(rec.n);
-        if (rec.row != g.gCurMeter + 1) {
-            g.gParamReadDone = false;
-            link.selectRow(rec.row);
-            ASSERT_TRUE(runUntil([&] { return g.gParamReadDone && g.gCommMode == CommMode::MonitorParams; }, 60000));
-        }
-        frmVX_Parameter w(g, grids, &link);
+        ASSERT_NO_FATAL_FAILURE(rig.selectRow(rec.row, 60000));
+        frmVX_Parameter w(g, rig.grids, &rig.link);
         w.show();
         ASSERT_TRUE(runUntil([&] { return !w.tmrRefresh.isActive(); }, 2000));
         ASSERT_TRUE(w.btnUpload->isEnabled());
@@ -140,6 +109,6 @@ TEST(ParameterEditorSim, UploadEditDownloadUploadThroughTheWindow)
         EXPECT_EQ(g.gCommModeReq, 11);
         ASSERT_TRUE(runUntil([&] { return g.gCommModeReq == 0; }, 5000));
     }
-    link.stop();
-    port.close();
+    rig.link.stop();
+    rig.port.close();
 }

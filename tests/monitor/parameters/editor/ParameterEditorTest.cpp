@@ -12,6 +12,7 @@
 #include "platform/controls/Twips.h"
 #include "platform/grid/GridView.h"
 #include "platform/serial/FakeSerialPort.h"
+#include "tests/monitor/link/engine/NullHost.h"
 
 #include <gtest/gtest.h>
 
@@ -326,14 +327,7 @@ TEST(ParameterEditor, ProgressTextsTheDownloadQuestionAndClosing)
 {
     Rig rig("OK", "10", "2.11", 6);
     FakeSerialPort port;
-    struct NullHost : LinkHost {
-        void setStatusMessage(const QString&) override {}
-        void enableOffline(bool) override {}
-        void setSendLamp(bool) override {}
-        void setRecvLamp(bool) override {}
-        void portClosedByLink() override {}
-        void showSelectedMeter(const QString&) override {}
-    } host;
+    vx::monitor::test::NullHost host;
     QTemporaryDir dir;
     RecorderLink link(port, rig.grids, host, rig.g, dir.path());
     {

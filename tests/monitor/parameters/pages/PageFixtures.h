@@ -4,18 +4,12 @@
 #include "monitor/parameters/codec/ParamSheet.h"
 #include "monitor/parameters/pages/PageFrame.h"
 #include "platform/controls/ChoiceButtons.h"
+#include "tests/support/QStringPrinting.h"
 
 #include <QString>
 
 #include <memory>
 #include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace vx::monitor::params::test {
 

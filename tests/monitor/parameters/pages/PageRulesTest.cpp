@@ -2,6 +2,7 @@
 // window-number cycle, alarm panels, the rows a page addresses and the picture lookup.
 #include "monitor/parameters/codec/ParamSheet.h"
 #include "monitor/parameters/pages/PageRules.h"
+#include "tests/support/QStringPrinting.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,13 +11,6 @@
 #include <gtest/gtest.h>
 
 using namespace vx::monitor::params;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 TEST(PageRules, StepWrapChecksOnlyTheSideOfTheStep)
 {

@@ -4,6 +4,7 @@
 // at a boundary (one tick in 120) it redraws the whole buffer.
 #include "monitor/views/ViewConventions.h"
 #include "monitor/views/trend/TrendWindow.h"
+#include "tests/support/BenchSupport.h"
 
 #include <QApplication>
 
@@ -14,19 +15,6 @@
 using namespace vx::monitor;
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench_trend";
-    static char* argv[] = { name, nullptr };
-    static QApplication* a = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *a;
-}
 
 struct Fixture {
     Globals g;
@@ -71,7 +59,7 @@ struct Fixture {
 // Every tick as it comes, boundaries included (one in 120).
 void BM_TrendTick(benchmark::State& state)
 {
-    app();
+    vx::test::benchApp("bench_trend");
     Fixture f(int(state.range(0)));
     for (auto _ : state) {
         f.tick();
@@ -83,7 +71,7 @@ BENCHMARK(BM_TrendTick)->Arg(12)->Arg(6)->Unit(benchmark::kMicrosecond);
 // Only the tick at a division boundary: the buffer drop and the redraw of every segment.
 void BM_TrendBoundaryTick(benchmark::State& state)
 {
-    app();
+    vx::test::benchApp("bench_trend");
     Fixture f(12);
     for (auto _ : state) {
         state.PauseTiming();
@@ -104,7 +92,7 @@ namespace {
 // The redraw alone (as a toggle does it), with and without the repaint after it.
 void BM_TrendRedraw(benchmark::State& state)
 {
-    app();
+    vx::test::benchApp("bench_trend");
     Fixture f(12);
     for (auto _ : state) {
         f.w->RedrawTrend();

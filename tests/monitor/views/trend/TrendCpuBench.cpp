@@ -4,78 +4,43 @@
 // counted. Run by hand: bench_trend_cpu (one 60 s run with the trend, one without).
 #include "monitor/link/window/MainWindow.h"
 #include "monitor/views/trend/TrendWindow.h"
-#include "platform/serial/QtSerialPort.h"
+#include "tests/monitor/link/window/SimMainWindow.h"
 #include "tests/platform/serial/SerialLine.h"
+#include "tests/support/BenchSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 using namespace vx::monitor;
+using vx::test::cpuSeconds;
+using vx::test::runEventLoop;
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench_trend_cpu";
-    static char* argv[] = { name, nullptr };
-    static QApplication* a = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *a;
-}
-
-double cpuSeconds()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// The event loop, as the program runs it, for a while.
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 void BM_PollingWithTwelveChannelTrend(benchmark::State& state)
 {
-    app();
+    vx::test::benchApp("bench_trend_cpu");
     ::vx::test::SimulatedLine line({ "1:12:2.11", "2:6:2.11" });
     if (!line.ok()) {
         state.SkipWithError(line.error().toStdString().c_str());
         return;
     }
     QTemporaryDir folder;
-    QFile cfg(folder.path() + "/Comm.CFG");
-    cfg.open(QIODevice::WriteOnly);
-    cfg.write(line.pcDevice().toUtf8() + "\r\n38400\r\nN\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n");
-    cfg.close();
+    vx::monitor::test::writeSimProgramFolder(folder.path(), line.pcDevice(), 0);
 
     Globals g;
-    MainWindowSetup setup;
-    setup.programFolder = folder.path();
-    setup.globals = &g;
-    setup.portFactory = [] { return std::make_unique<vx::QtSerialPort>(); };
-    frmVX_Main main(setup);
+    frmVX_Main main(vx::monitor::test::simMainWindowSetup(folder.path(), g));
     main.applyMeterList({ 1, 2 });
     main.mOnlinePortOpen_Click();
     QElapsedTimer wait;
     wait.start();
     while (!(g.gParamReadDone && g.gMonDataReady) && wait.elapsed() < 30000)
-        runFor(50);
+        runEventLoop(50);
     if (g.gChCount != 12) {
         state.SkipWithError("the 12-channel recorder was not selected");
         return;
@@ -92,7 +57,7 @@ void BM_PollingWithTwelveChannelTrend(benchmark::State& state)
         const double cpu0 = cpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        runFor(int(state.range(0)) * 1000);
+        runEventLoop(int(state.range(0)) * 1000);
         const double cpu = cpuSeconds() - cpu0;
         state.counters["cpu_percent_of_one_core"] = 100.0 * cpu / (double(wall.elapsed()) / 1000.0);
         state.counters["trend_samples"] = g.gTrendIdx;

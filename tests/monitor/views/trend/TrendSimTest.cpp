@@ -9,13 +9,11 @@
 #include "monitor/link/protocol/ModbusRtu.h"
 #include "monitor/link/window/MainWindow.h"
 #include "monitor/views/trend/MainWindowTrend.h"
-#include "platform/serial/QtSerialPort.h"
+#include "tests/monitor/link/window/SimMainWindow.h"
 #include "tests/platform/serial/SerialLine.h"
-#include "tests/support/TestFiles.h"
+#include "tests/support/Wait.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,17 +27,9 @@
 
 using namespace vx;
 using namespace vx::monitor;
+using vx::test::runUntil;
 
 namespace {
-
-bool runUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(5);
-    return done();
-}
 
 // A function-16 write of one float (two registers, most significant half first) to the
 // recorder, as the clock dialog hands its frames to the link.
@@ -164,34 +154,17 @@ TEST(TrendSim, SixChannelTraceFollowsTheSimulatorAndAlarmsLeaveMarks)
     ASSERT_TRUE(line.ok()) << line.error().toStdString();
 
     QTemporaryDir dir;
-    ASSERT_TRUE(QDir().mkpath(dir.filePath("CFG")));
-    ASSERT_TRUE(vx::test::writeFile(dir.filePath("Comm.CFG"),
-                                    line.pcDevice().toUtf8() + "\r\n38400\r\nN\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n"));
-    ASSERT_TRUE(vx::test::writeFile(dir.filePath("CFG/SetEnv.INI"), "O\t\r\n"));
+    ASSERT_TRUE(vx::monitor::test::writeSimProgramFolder(dir.path(), line.pcDevice(), 1));
 
     Globals g;
-    MainWindowSetup setup;
-    setup.programFolder = dir.path();
-    setup.globals = &g;
-    setup.portFactory = [] { return std::make_unique<vx::QtSerialPort>(); };
+    MainWindowSetup setup = vx::monitor::test::simMainWindowSetup(dir.path(), g);
     setup.hooks.monLine06 = [](frmVX_Main& m) { openTrendViewInMain(m, 6); };
     frmVX_Main main(std::move(setup));
-    main.mOnlinePortOpen_Click();
-    ASSERT_TRUE(main.port().isOpen());
-    ASSERT_TRUE(runUntil([&] { return g.gParamReadDone && g.gMonDataReady; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(vx::monitor::test::openPortUntilMonitoring(main, 30000));
     ASSERT_EQ(g.gChCount, 6);
 
-    bool opened = false;
-    QTimer::singleShot(0, &main, [&] {
-        auto* view = qobject_cast<frmVX_Mon_Line*>(QApplication::activeModalWidget());
-        if (!view)
-            return;
-        opened = true;
-        watch(main, *view);
-        view->accept();
-    });
-    main.mOnlineSingleLine_Click();
-    EXPECT_TRUE(opened);
+    EXPECT_TRUE(vx::monitor::test::insideModal<frmVX_Mon_Line>(
+        main, &frmVX_Main::mOnlineSingleLine_Click, [&](frmVX_Mon_Line& view) { watch(main, view); }));
     main.mOnlinePortOpen_Click();
     EXPECT_FALSE(main.port().isOpen());
 }

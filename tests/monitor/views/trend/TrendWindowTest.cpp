@@ -9,6 +9,7 @@
 #include "monitor/views/trend/TrendWindow.h"
 #include "platform/controls/Lamp.h"
 #include "platform/controls/Twips.h"
+#include "tests/support/QStringPrinting.h"
 
 #include <QDir>
 #include <QLabel>
@@ -16,10 +17,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 using namespace vx::monitor;
 
