@@ -4,6 +4,7 @@
 // page should stay flat as N grows. Cat reads the same file for the ratio.
 #include "platform/drawing/PainterSurface.h"
 #include "viewer/app/GraphPrinting.h"
+#include "tests/viewer/engine/BenchFiles.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -26,63 +27,7 @@ namespace {
 
 constexpr std::uint64_t kRecords = 1000000;
 
-void putBE32(std::uint8_t* p, std::uint32_t w)
-{
-    p[0] = static_cast<std::uint8_t>(w >> 24);
-    p[1] = static_cast<std::uint8_t>(w >> 16);
-    p[2] = static_cast<std::uint8_t>(w >> 8);
-    p[3] = static_cast<std::uint8_t>(w);
-}
-
-// Records one second apart from 2025/01/01 (under 12 days, so no month change), 12
-// channels of slow waves with noise.
-fs::path generated()
-{
-    static fs::path path;
-    if (!path.empty())
-        return path;
-    path = fs::temp_directory_path() / "vx-viewer-print-bench.vxg";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::vector<std::uint8_t> header(512, 0);
-    const char sig[] = "VX300 LOG DATA";
-    std::copy(sig, sig + 14, header.begin());
-    header[16] = 2;
-    out.write(reinterpret_cast<const char*>(header.data()), 512);
-    std::vector<std::uint8_t> all(kRecords * 64, 0);
-    std::uint32_t noise = 12345;
-    for (std::uint64_t k = 0; k < kRecords; ++k) {
-        std::uint8_t* rec = all.data() + k * 64;
-        const int s = static_cast<int>(k % 60), mi = static_cast<int>(k / 60 % 60), h = static_cast<int>(k / 3600 % 24),
-                  d = 1 + static_cast<int>(k / 86400);
-        putBE32(rec, static_cast<std::uint32_t>(s | mi << 6 | h << 12 | d << 17 | 1 << 22 | 25 << 26));
-        for (int c = 0; c < 12; ++c) {
-            noise = noise * 1664525u + 1013904223u;
-            const float v = static_cast<float>(50 + 40 * std::sin(static_cast<double>(k) / (5000.0 + 700 * c) + c)
-                                               + static_cast<double>(noise >> 24) / 64.0);
-            std::uint32_t b;
-            std::memcpy(&b, &v, 4);
-            putBE32(rec + 4 + 4 * c, b);
-        }
-    }
-    out.write(reinterpret_cast<const char*>(all.data()), static_cast<std::streamsize>(all.size()));
-    std::atexit([] { fs::remove(path); });
-    return path;
-}
-
-double peakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return 0;
-}
+fs::path generated() { return vx::viewer::bench::generated(kRecords, "vx-viewer-print-bench"); }
 
 struct Loaded {
     std::unique_ptr<QApplication> app;
@@ -143,7 +88,7 @@ void PrintAllPages(benchmark::State& state)
     state.counters["ms_per_page"] = benchmark::Counter(static_cast<double>(count) * 1e-3,
                                                        benchmark::Counter::kIsIterationInvariantRate
                                                            | benchmark::Counter::kInvert);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = vx::viewer::bench::peakMegabytes();
 }
 BENCHMARK(PrintAllPages)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
@@ -174,17 +119,8 @@ void WritePreviewFile(benchmark::State& state)
 }
 BENCHMARK(WritePreviewFile)->Unit(benchmark::kMillisecond);
 
-// Reading the same file, for the ratio.
-void Cat(benchmark::State& state)
-{
-    const fs::path path = generated();
-    std::vector<char> buffer(1 << 20);
-    for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
-        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
-        }
-    }
-}
+// The same file read by cat, for the ratio.
+void Cat(benchmark::State& state) { vx::viewer::bench::catFile(state, generated()); }
 BENCHMARK(Cat)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 
+#include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -87,6 +89,16 @@ inline fs::path generated(std::uint64_t n, const std::string& stem)
         });
     files[n] = path;
     return path;
+}
+
+// The yardstick the figures are given against: cat of the same file to /dev/null.
+inline void catFile(benchmark::State& state, const fs::path& path)
+{
+    const std::string command = "cat '" + path.string() + "' >/dev/null";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("cat failed");
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
 }
 
 inline double peakMegabytes()

@@ -92,21 +92,10 @@ void openAndPaint(benchmark::State& state, std::uint64_t n)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
-// The yardstick: cat of the same file to /dev/null.
-void catFile(benchmark::State& state, std::uint64_t n)
-{
-    const fs::path path = generated(n, "vx-viewer-graph-bench");
-    const std::string command = "cat '" + path.string() + "' >/dev/null";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("cat failed");
-    state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
-}
-
-void BM_Cat1M(benchmark::State& s) { catFile(s, 1'000'000); }
+void BM_Cat1M(benchmark::State& s) { catFile(s, generated(1'000'000, "vx-viewer-graph-bench")); }
 void BM_OpenPaint1M(benchmark::State& s) { openAndPaint(s, 1'000'000); }
 void BM_FullViewPaint1M(benchmark::State& s) { fullViewPaint(s, 1'000'000); }
-void BM_Cat2GB(benchmark::State& s) { catFile(s, 31'500'000); }
+void BM_Cat2GB(benchmark::State& s) { catFile(s, generated(31'500'000, "vx-viewer-graph-bench")); }
 void BM_OpenPaint2GB(benchmark::State& s) { openAndPaint(s, 31'500'000); }
 void BM_FullViewPaint2GB(benchmark::State& s) { fullViewPaint(s, 31'500'000); }
 

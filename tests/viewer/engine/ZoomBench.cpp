@@ -175,24 +175,14 @@ void cursorLookup(benchmark::State& state, std::uint64_t n)
     }
 }
 
-void catFile(benchmark::State& state, std::uint64_t n)
-{
-    const fs::path path = generated(n, "vx-viewer-zoom-bench");
-    const std::string command = "cat '" + path.string() + "' >/dev/null";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("cat failed");
-    state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
-}
-
 constexpr std::uint64_t k1M = 1'000'000, k2GB = 31'500'000;
-void BM_Cat1M(benchmark::State& s) { catFile(s, k1M); }
+void BM_Cat1M(benchmark::State& s) { catFile(s, generated(k1M, "vx-viewer-zoom-bench")); }
 void BM_ZoomStep1M(benchmark::State& s) { zoomStep(s, k1M); }
 void BM_ScrollStep1M(benchmark::State& s) { scrollStep(s, k1M); }
 void BM_CursorMove1M(benchmark::State& s) { cursorMove(s, k1M); }
 void BM_IntervalStatistics1M(benchmark::State& s) { intervalStatistics(s, k1M); }
 void BM_CursorLookup1M(benchmark::State& s) { cursorLookup(s, k1M); }
-void BM_Cat2GB(benchmark::State& s) { catFile(s, k2GB); }
+void BM_Cat2GB(benchmark::State& s) { catFile(s, generated(k2GB, "vx-viewer-zoom-bench")); }
 void BM_ZoomStep2GB(benchmark::State& s) { zoomStep(s, k2GB); }
 void BM_ScrollStep2GB(benchmark::State& s) { scrollStep(s, k2GB); }
 void BM_CursorMove2GB(benchmark::State& s) { cursorMove(s, k2GB); }
