@@ -150,7 +150,7 @@ void CDataListDlg::setSearchPickers(std::size_t record)
         m_timeSearch->setTime(time);
 }
 
-void CDataListDlg::fillPage(const PageSpan& page)
+void CDataListDlg::fillPage(const ListPage& page)
 {
     setWindowTitle(qText(kCaptionProcessing));
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -158,7 +158,7 @@ void CDataListDlg::fillPage(const PageSpan& page)
     m_page = page;
     m_grid.setRowCount(static_cast<int>(page.count));
     const mdlViewProcess* view = &m_view;
-    const PageSpan span = page;
+    const ListPage span = page;
     m_grid.setTextSource([view, span](int row, int column) -> QString {
         if (row < 1 || static_cast<std::size_t>(row) > span.count)
             return {};

@@ -58,20 +58,20 @@ public:
     QLineEdit* pageEdit() const { return m_editPage; }
     QDateEdit* searchDate() const { return m_dateSearch; }
     QTimeEdit* searchTime() const { return m_timeSearch; }
-    const vx::viewer::PageSpan& shownPage() const { return m_page; }
+    const vx::viewer::ListPage& shownPage() const { return m_page; }
     bool firstPageFilled() const { return m_bFilled; }
 
 private:
     void buildControls();
     void writeChannelHeadings();
-    void fillPage(const vx::viewer::PageSpan& page);
+    void fillPage(const vx::viewer::ListPage& page);
     void setSearchPickers(std::size_t record);
 
     vx::viewer::mdlViewProcess& m_view;
     QString m_strPreviewSettingsPath;
     vx::Grid m_grid;
     vx::GridPrintSettings m_printSettings;
-    vx::viewer::PageSpan m_page;
+    vx::viewer::ListPage m_page;
     bool m_bFilled = false;
     std::unique_ptr<CPreviewDlg> m_pPreviewDlg;
     QTimer m_timer;

@@ -197,21 +197,15 @@ void ChannelSummary::endBulk(const std::vector<BulkPart>& parts)
     m_levels[0].mins.setSize(blocks * kC);
     m_levels[0].maxs.setSize(blocks * kC);
     m_levels[0].sums.setSize(blocks * kC);
-    // The coarser levels as closeBlock cascades them.
-    for (std::size_t level = 0; m_levels[level].blocks() >= kFanOut; ++level) {
-        const std::size_t groups = m_levels[level].blocks() / kFanOut;
-        for (std::size_t g = 0; g < groups; ++g) {
-            float mn[kC], mx[kC];
-            double sm[kC];
-            startAccumulators(mn, mx, sm);
-            scan(static_cast<int>(level), g * kFanOut, (g + 1) * kFanOut, mn, mx, sm);
-            if (m_levels.size() <= level + 1)
-                m_levels.resize(level + 2);
-            Level& up = m_levels[level + 1];
-            if (!up.mins.append(mn, kC) || !up.maxs.append(mx, kC) || !up.sums.append(sm, kC)) {
-                fail();
-                return;
-            }
+    // The coarser levels, cascading as an extend closes them.
+    for (std::size_t g = 0; g < blocks / kFanOut; ++g) {
+        float mn[kC], mx[kC];
+        double sm[kC];
+        startAccumulators(mn, mx, sm);
+        scan(0, g * kFanOut, (g + 1) * kFanOut, mn, mx, sm);
+        if (!closeBlock(1, mn, mx, sm)) {
+            fail();
+            return;
         }
     }
     m_size = end;

@@ -12,12 +12,12 @@ int dataListPageCount(std::size_t records)
     return static_cast<int>(records / kRowsPerPage + (records % kRowsPerPage ? 1 : 0));
 }
 
-std::optional<PageSpan> dataListPage(std::size_t records, int page)
+std::optional<ListPage> dataListPage(std::size_t records, int page)
 {
     if (page < 1 || page > dataListPageCount(records))
         return std::nullopt;
     const std::size_t first = static_cast<std::size_t>(page - 1) * kRowsPerPage;
-    return PageSpan { first, std::min<std::size_t>(kRowsPerPage, records - first) };
+    return ListPage { first, std::min<std::size_t>(kRowsPerPage, records - first) };
 }
 
 int valueHeadingSpan(std::uint8_t modelCode)
@@ -60,7 +60,7 @@ std::string dataListSearchKey(std::string dateText, const std::string& timeText)
     return timeText + " " + dateText;
 }
 
-int findRowOnPage(const mdlViewProcess& view, const PageSpan& page, std::string_view key)
+int findRowOnPage(const mdlViewProcess& view, const ListPage& page, std::string_view key)
 {
     if (key.size() != 19)
         return 0; // a record time text is always 19 characters
@@ -74,7 +74,7 @@ int findRowOnPage(const mdlViewProcess& view, const PageSpan& page, std::string_
     return 0;
 }
 
-std::string dataListCellText(const mdlViewProcess& view, const PageSpan& page, int row, int column)
+std::string dataListCellText(const mdlViewProcess& view, const ListPage& page, int row, int column)
 {
     if (row < 1 || static_cast<std::size_t>(row) > page.count)
         return {};

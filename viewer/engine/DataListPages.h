@@ -25,11 +25,11 @@ int dataListPageCount(std::size_t records);
 
 // Records of page p (from 1): the first record's index and how many. nullopt when p is
 // below 1 or above the page count.
-struct PageSpan {
+struct ListPage {
     std::size_t first = 0;
     std::size_t count = 0;
 };
-std::optional<PageSpan> dataListPage(std::size_t records, int page);
+std::optional<ListPage> dataListPage(std::size_t records, int page);
 
 // Columns the upper "Value" heading spans: 2, 4, 6 or 12 by model code.
 int valueHeadingSpan(std::uint8_t modelCode);
@@ -48,10 +48,10 @@ std::string dataListRangeText(double start, double end);
 std::string dataListSearchKey(std::string dateText, const std::string& timeText);
 
 // Row (from 1) of the page whose time text equals the key byte for byte; 0 when none.
-int findRowOnPage(const mdlViewProcess& view, const PageSpan& page, std::string_view key);
+int findRowOnPage(const mdlViewProcess& view, const ListPage& page, std::string_view key);
 
 // The text of a cell of the shown page: column 0 the row number, column 1 the record's time
 // text, columns 2-13 the values of channels 1-12 as "%.2f". Empty outside the page.
-std::string dataListCellText(const mdlViewProcess& view, const PageSpan& page, int row, int column);
+std::string dataListCellText(const mdlViewProcess& view, const ListPage& page, int row, int column);
 
 } // namespace vx::viewer

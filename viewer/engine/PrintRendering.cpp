@@ -74,29 +74,20 @@ Color mdlViewProcess::PrintElementColor(int curveColor) const
     return m_bBlackWhitePrint ? drawing::kBlack : colorOfCurveValue(curveColor);
 }
 
-int mdlViewProcess::GetPrintPageCount()
+PrintPaging mdlViewProcess::PagingNow()
 {
-    if (!HasZoomStack()) {
-        m_dPrintPageFraction = 0;
-        return 1;
+    PrintPaging p; // one page without a zoom stack
+    if (HasZoomStack()) {
+        const ZoomLevel& z = CurrentLevel();
+        p = printPaging(z.dDataStart, z.dDataEnd, z.dDispStart, z.dDispEnd);
     }
-    const ZoomLevel& z = CurrentLevel();
-    const PrintPaging p = printPaging(z.dDataStart, z.dDataEnd, z.dDispStart, z.dDispEnd);
     m_dPrintPageFraction = p.fraction;
-    return p.pageCount;
+    return p;
 }
 
-int mdlViewProcess::GetCurrentPrintPage()
-{
-    if (!HasZoomStack()) {
-        m_dPrintPageFraction = 0;
-        return 1;
-    }
-    const ZoomLevel& z = CurrentLevel();
-    const PrintPaging p = printPaging(z.dDataStart, z.dDataEnd, z.dDispStart, z.dDispEnd);
-    m_dPrintPageFraction = p.fraction;
-    return p.currentPage;
-}
+int mdlViewProcess::GetPrintPageCount() { return PagingNow().pageCount; }
+
+int mdlViewProcess::GetCurrentPrintPage() { return PagingNow().currentPage; }
 
 void mdlViewProcess::RenderPrintGraph(Surface& dc, PrintJob& job, int width, int height, const Rect& margins)
 {

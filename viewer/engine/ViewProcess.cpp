@@ -50,22 +50,11 @@ public:
     // The same value the record store gives for the word afterwards.
     double time(std::uint32_t w) const { return oleDateOfPackedTime(w, m_dayTable); }
 
-    // The 12 values of a record into out, updating the extremes as the viewer always has:
-    // below the minimum replaces it, otherwise above the maximum replaces that (both start
-    // at 0, so this is the plain minimum and maximum, not-a-number left out). Kept per
-    // channel in singles, which compare as their doubles do, so the loop vectorises.
-    void values(const std::uint8_t* record, float* out)
-    {
-        for (int c = 0; c < kChannelSlots; ++c) {
-            const float f = datafile::loadFloatBE(record + 4 + 4 * c);
-            out[c] = f;
-            m_min[c] = f < m_min[c] ? f : m_min[c];
-            m_max[c] = f > m_max[c] ? f : m_max[c];
-        }
-    }
-
-    // Records [at, at + count) of the store from count records of file bytes; the same
-    // values and extremes as values() record by record, four channels at a time.
+    // Records [at, at + count) of the store from count records of file bytes, updating the
+    // extremes as the viewer always has: below the minimum replaces it, above the maximum
+    // replaces that (both start at 0, so this is the plain minimum and maximum,
+    // not-a-number left out). Four channels at a time, kept in singles, which compare as
+    // their doubles do.
     void decode(const std::uint8_t* bytes, std::size_t count, RecordStore& store, std::size_t at)
     {
         using namespace lanes;
@@ -452,7 +441,6 @@ bool mdlViewProcess::OpenMultiFiles()
     m_elapsedBase = oleDateFromFields(sp[0], sp[1], sp[2], sp[3], sp[4], sp[5]).value_or(0.0);
 
     RecordDecoder decoder;
-    float values[kChannelSlots];
     const double from = m_dViewStart, to = m_dViewEnd;
     for (int i = 0; i < listed && m_records.size() < m_records.capacity(); ++i) {
         const MultiFileEntry& entry = m_pMultiFileList[static_cast<std::size_t>(i)];
@@ -480,8 +468,9 @@ bool mdlViewProcess::OpenMultiFiles()
                 const std::uint32_t w = datafile::PackedTime::load(rec).word;
                 const double t = decoder.time(w);
                 if (t >= from && t <= to) {
-                    decoder.values(rec, values);
-                    m_records.append(w, values);
+                    const std::size_t at = m_records.size();
+                    decoder.decode(rec, 1, m_records, at);
+                    m_records.setSize(at + 1);
                 }
             }
             if (got < want)

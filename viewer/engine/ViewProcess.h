@@ -7,6 +7,7 @@
 #include "viewer/engine/ChannelSummary.h"
 #include "viewer/engine/CurveHelpers.h"
 #include "viewer/engine/MultiFileEntry.h"
+#include "viewer/engine/PrintPages.h"
 #include "viewer/engine/RecordModel.h"
 #include "viewer/engine/TextExport.h"
 
@@ -488,6 +489,9 @@ public:
     // m_dPrintPageFraction.
     int GetPrintPageCount();
     int GetCurrentPrintPage();
+    // The paging of the current zoom level, which both of these give part of; sets
+    // m_dPrintPageFraction.
+    PrintPaging PagingNow();
     // Element colour of a channel on paper (black for black-and-white printing).
     drawing::Color PrintElementColor(int curveColor) const;
 

@@ -52,16 +52,20 @@ QString recorderText(const QString& raw)
     return textFromRecorderBytes(vx::bytesFromText(raw));
 }
 
+// The list's text for a code; a code outside the list gives an empty text and clears
+// *write, so the cell keeps what it held.
+QString listTextOrSkip(ValueList l, std::int64_t code, double v, bool* write)
+{
+    auto t = listText(l, code, v);
+    if (!t)
+        *write = false;
+    return t.value_or(QString());
+}
+
 QString uploadCommonText(int row, const QString& raw, int n, double v, bool* write)
 {
     *write = true;
-    const std::int64_t c = codeOf(raw);
-    auto list = [&](ValueList l) -> QString {
-        auto t = listText(l, c, v);
-        if (!t)
-            *write = false;
-        return t.value_or(QString());
-    };
+    auto list = [&](ValueList l) { return listTextOrSkip(l, codeOf(raw), v, write); };
     switch (row) {
     case CR::RECORD_ONOFF: case CR::RULER_ONOFF: case CR::TEXTBAR_ONOFF: case CR::ALARM_MARK_ONOFF:
     case CR::BLOCKOUT_RESUME_ONOFF: case CR::BEEP_ONOFF: case CR::RESERVE_RUN_ONOFF:
@@ -98,13 +102,7 @@ QString uploadCommonText(int row, const QString& raw, int n, double v, bool* wri
 QString uploadChannelText(int row, const QString& raw, int n, double v, bool* write)
 {
     *write = true;
-    const std::int64_t c = codeOf(raw);
-    auto list = [&](ValueList l) -> QString {
-        auto t = listText(l, c, v);
-        if (!t)
-            *write = false;
-        return t.value_or(QString());
-    };
+    auto list = [&](ValueList l) { return listTextOrSkip(l, codeOf(raw), v, write); };
     switch (row) {
     case HR::CH_NAME: case HR::UNIT_NAME: return recorderText(raw);
     case HR::DISP_ONOFF: return list(n > 6 ? ValueList::Group : ValueList::OnOff);

@@ -367,12 +367,12 @@ TEST_F(Files, SearchFindsRowsOfTheShownPageOnly)
 {
     mdlViewProcess view;
     ASSERT_TRUE(view.OpenDataFile(put("s.VXG", timedFile(2, { 2011, 3, 7, 0, 0, 0 }, 86401))));
-    const PageSpan page1 = *dataListPage(view.RecordCount(), 1);
+    const ListPage page1 = *dataListPage(view.RecordCount(), 1);
     EXPECT_EQ(dataListSearchKey("2011-03-07", "08:05:00"), "08:05:00 2011/03/07");
     EXPECT_EQ(findRowOnPage(view, page1, dataListSearchKey("2011-03-07", "00:00:00")), 1);
     EXPECT_EQ(findRowOnPage(view, page1, dataListSearchKey("2011/03/07", "23:59:59")), 86400); // last row
     EXPECT_EQ(findRowOnPage(view, page1, dataListSearchKey("2011/03/08", "00:00:00")), 0);     // on page 2
-    const PageSpan page2 = *dataListPage(view.RecordCount(), 2);
+    const ListPage page2 = *dataListPage(view.RecordCount(), 2);
     EXPECT_EQ(findRowOnPage(view, page2, "00:00:00 2011/03/08"), 1);
     EXPECT_EQ(dataListCellText(view, page2, 1, 0), "1");
     EXPECT_EQ(dataListCellText(view, page2, 1, 1), "00:00:00 2011/03/08");
