@@ -45,13 +45,6 @@ int checkValue(const QCheckBox* box)
 
 } // namespace
 
-void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
 // ---- frmVX_Set_DSave ---------------------------------------------------------------------------
 
 frmVX_Set_DSave::frmVX_Set_DSave(QString programFolder, Globals& g, std::function<void()> onApplied, QWidget* parent)
@@ -70,7 +63,7 @@ frmVX_Set_DSave::frmVX_Set_DSave(QString programFolder, Globals& g, std::functio
     cmbUnit = new QComboBox(this);
     cmbUnit->setEditable(true);
     cmbUnit->setInsertPolicy(QComboBox::NoInsert);
-    lblFolder = new ClickLabel(this);
+    lblFolder = new vx::controls::ClickableLabel(this);
     lblFolder->setFrameShape(QFrame::Panel);
     lblFolder->setFrameShadow(QFrame::Sunken);
     lblFolder->setMinimumWidth(260);
@@ -137,7 +130,7 @@ frmVX_Set_DSave::frmVX_Set_DSave(QString programFolder, Globals& g, std::functio
     connect(btnOK, &QPushButton::clicked, this, &frmVX_Set_DSave::btnOK_Click);
     connect(btnCancel, &QPushButton::clicked, this, &frmVX_Set_DSave::btnCancel_Click);
     connect(chbDSaveF, &QCheckBox::stateChanged, this, &frmVX_Set_DSave::chbDSaveF_Click);
-    connect(lblFolder, &ClickLabel::clicked, this, &frmVX_Set_DSave::lblFolder_Click);
+    connect(lblFolder, &vx::controls::ClickableLabel::clicked, this, &frmVX_Set_DSave::lblFolder_Click);
     connect(txtSaveInterval, &QLineEdit::editingFinished, this, &frmVX_Set_DSave::txtSaveInterval_EditEnd);
 
     Form_Load();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "monitor/link/engine/Globals.h"
+#include "platform/controls/ClickableLabel.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -20,18 +21,6 @@ class QPushButton;
 class QTreeView;
 
 namespace vx::monitor {
-
-// A label that reports a click (the folder labels).
-class ClickLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
 
 class frmDSave_Folder;
 
@@ -58,7 +47,7 @@ public:
     QComboBox* cmbSave = nullptr;
     QLineEdit* txtSaveInterval = nullptr;
     QComboBox* cmbUnit = nullptr;
-    ClickLabel* lblFolder = nullptr;
+    vx::controls::ClickableLabel* lblFolder = nullptr;
     QLineEdit* txtFName = nullptr;
     QCheckBox* chbDSaveF = nullptr;
     QLineEdit* txtDayHH = nullptr;

@@ -1,11 +1,10 @@
 #include "platform/controls/MyLabel.h"
 
-#include <QMouseEvent>
-
 namespace vx::controls {
 
-MyLabel::MyLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent)
+MyLabel::MyLabel(const QString& caption, QWidget* parent) : ClickableLabel(caption, parent)
 {
+    connect(this, &ClickableLabel::clicked, this, &MyLabel::Click);
     setAlignment(Qt::AlignCenter);
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
@@ -14,13 +13,6 @@ MyLabel::MyLabel(const QString& caption, QWidget* parent) : QLabel(caption, pare
 void MyLabel::setBackColor(ColorWord color)
 {
     vx::controls::setBackColor(this, color);
-}
-
-void MyLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit Click();
 }
 
 } // namespace vx::controls

@@ -1,13 +1,12 @@
 // MyLabel: a caption label with a back colour of its own that tells when it is clicked.
 #pragma once
 
-#include <QLabel>
-
 #include "platform/controls/BackColor.h"
+#include "platform/controls/ClickableLabel.h"
 
 namespace vx::controls {
 
-class MyLabel : public QLabel {
+class MyLabel : public ClickableLabel {
     Q_OBJECT
 public:
     explicit MyLabel(const QString& caption = QString(), QWidget* parent = nullptr);
@@ -19,10 +18,7 @@ public:
     ColorWord backColor() const { return vx::controls::backColor(this); }
 
 signals:
-    void Click();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void Click(); // as clicked(), under the name the pages use
 };
 
 } // namespace vx::controls

@@ -1,5 +1,7 @@
 #include "monitor/link/window/AboutDialog.h"
 
+#include "platform/controls/ClickableLabel.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -24,20 +26,6 @@ QPixmap aboutPicture()
     return pixmap;
 }
 
-class ClickLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> onClick;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        QLabel::mouseReleaseEvent(event);
-        if (onClick)
-            onClick();
-    }
-};
-
 } // namespace
 
 frmVX_About::frmVX_About(const Shell& shell, QWidget* parent) : QDialog(parent), mShell(shell)
@@ -51,12 +39,12 @@ frmVX_About::frmVX_About(const Shell& shell, QWidget* parent) : QDialog(parent),
     QFont f = Label2->font();
     f.setBold(true);
     Label2->setFont(f);
-    auto* link = new ClickLabel(QString::fromLatin1(kHomePage), this);
+    auto* link = new vx::controls::ClickableLabel(QString::fromLatin1(kHomePage), this);
     link->setCursor(Qt::PointingHandCursor);
     QPalette p = link->palette();
     p.setColor(QPalette::WindowText, Qt::blue);
     link->setPalette(p);
-    link->onClick = [this] { lblHomePage_Click(); };
+    connect(link, &vx::controls::ClickableLabel::clicked, this, [this] { lblHomePage_Click(); });
     lblHomePage = link;
     btnClose = new QPushButton(QStringLiteral("&Close"), this);
 
