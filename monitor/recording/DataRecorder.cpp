@@ -1,5 +1,6 @@
 #include "monitor/recording/DataRecorder.h"
 
+#include "datafile/FileWrite.h"
 #include "monitor/link/protocol/MainGrids.h"
 #include "platform/text/NumberText.h"
 
@@ -57,24 +58,6 @@ QString twoDigits(std::int32_t v)
 
 // The first non-empty text of two cells (the status row, then the monitor row).
 QString firstText(const QString& a, const QString& b) { return a.isEmpty() ? b : a; }
-
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size, off_t offset)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0)
-            return false;
-        data += n;
-        size -= std::size_t(n);
-        offset += n;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -231,10 +214,10 @@ WriteResult appendDataRecord(const QString& path, const std::function<HeaderByte
         const HeaderBytes header = buildHeader();
         std::copy(header.begin(), header.end(), first.begin());
         std::copy(record.begin(), record.end(), first.begin() + df::kHeaderSize);
-        written = writeAll(fd, first.data(), first.size(), 0);
+        written = df::writeFullyAt(fd, first.data(), first.size(), 0);
     } else {
         const auto whole = static_cast<std::uint64_t>(before - off_t(df::kHeaderSize)) / df::kRecordSize;
-        written = writeAll(fd, record.data(), record.size(), off_t(df::recordOffset(whole)));
+        written = df::writeFullyAt(fd, record.data(), record.size(), off_t(df::recordOffset(whole)));
     }
     if (!written) {
         // Nothing half-written stays behind; the next interval tries again.

@@ -1,13 +1,19 @@
 // Decoding never fails on any bytes, and every time word is either a calendar time or
-// refused: random headers and records, and the time words of interest taken whole.
+// refused: random headers and records, and the time words of interest taken whole. Whole
+// buffers reach the file however the system splits the writes.
 #include "datafile/DataFile.h"
+#include "datafile/FileWrite.h"
 
 #include "tests/support/Mutate.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
 
 using namespace vx::datafile;
 
@@ -83,4 +89,37 @@ TEST(DataFileRobustness, SizesAtAndAroundTheLimits)
     EXPECT_EQ(recordCount(~0ull), (~0ull - kHeaderSize) / kRecordSize);
     EXPECT_FALSE(isWholeRecords(511));
     EXPECT_TRUE(isWholeRecords(512));
+}
+
+// ---------------------------------------------------------------------------------------
+// Whole-buffer writes
+
+TEST(FileWrite, WholeBuffersAtOffsetsAndAtThePositionAndAFullDevice)
+{
+    char name[] = "/tmp/vx-filewrite-XXXXXX";
+    const int fd = ::mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ::unlink(name);
+    // A pipe-sized buffer and more: the system may take it in parts.
+    std::string big(1 << 20, 'x');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>('a' + i % 26);
+    ASSERT_TRUE(vx::datafile::writeFully(fd, "head", 4));
+    ASSERT_TRUE(vx::datafile::writeFullyAt(fd, big.data(), big.size(), 10));
+    ASSERT_TRUE(vx::datafile::writeFullyAt(fd, "AB", 2, 4));
+    std::string back(10 + big.size(), '\0');
+    ASSERT_EQ(::pread(fd, back.data(), back.size(), 0), static_cast<ssize_t>(back.size()));
+    EXPECT_EQ(back.substr(0, 6), std::string("headAB"));
+    EXPECT_EQ(back.substr(10), big);
+    EXPECT_FALSE(vx::datafile::writeFullyAt(fd, "x", 1, -1));
+    ::close(fd);
+
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full >= 0) {
+        errno = 0;
+        EXPECT_FALSE(vx::datafile::writeFully(full, big.data(), big.size()));
+        EXPECT_EQ(errno, ENOSPC);
+        ::close(full);
+    }
+    EXPECT_FALSE(vx::datafile::writeFully(-1, "x", 1));
 }

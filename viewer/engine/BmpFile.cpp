@@ -1,5 +1,7 @@
 #include "viewer/engine/BmpFile.h"
 
+#include "datafile/FileWrite.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdio>
@@ -34,20 +36,6 @@ std::uint32_t littleEndian(std::uint32_t v) {
         return v;
     else
         return __builtin_bswap32(v);
-}
-
-bool writeAll(int fd, const void* data, std::size_t n) {
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
 }
 
 } // namespace
@@ -139,7 +127,7 @@ bool WriteBitmapFile(const std::string& path, int width, int height, const std::
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, header.data(), header.size());
+    bool ok = datafile::writeFully(fd, header.data(), header.size());
     // Rows bottom-up, a few at a time through one small buffer. A pixel's bytes B G R and a
     // zero byte are the value without its alpha byte, stored little-endian.
     const std::size_t rowsPerChunk = std::max<std::size_t>(1, (std::size_t(1) << 16) / rowBytes);
@@ -154,7 +142,7 @@ bool WriteBitmapFile(const std::string& path, int width, int height, const std::
             dst += width;
         }
         const std::size_t n = static_cast<std::size_t>(dst - chunk.data());
-        ok = writeAll(fd, chunk.data(), n * sizeof(std::uint32_t));
+        ok = datafile::writeFully(fd, chunk.data(), n * sizeof(std::uint32_t));
     }
     // A longer old file is cut to size (a device or pipe has no size to cut).
     struct stat st {};

@@ -1,5 +1,6 @@
 #include "viewer/engine/TextExport.h"
 
+#include "datafile/FileWrite.h"
 #include "viewer/engine/Messages.h"
 #include "viewer/engine/ViewProcess.h"
 
@@ -57,16 +58,7 @@ public:
 
     bool flush()
     {
-        std::size_t done = 0;
-        while (m_ok && done < m_used) {
-            const ssize_t r = ::write(m_fd, m_block.get() + done, m_used - done);
-            if (r < 0 && errno == EINTR)
-                continue;
-            if (r <= 0)
-                m_ok = false;
-            else
-                done += static_cast<std::size_t>(r);
-        }
+        m_ok = m_ok && datafile::writeFully(m_fd, m_block.get(), m_used);
         m_used = 0;
         return m_ok;
     }

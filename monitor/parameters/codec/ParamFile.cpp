@@ -1,5 +1,6 @@
 #include "monitor/parameters/codec/ParamFile.h"
 
+#include "datafile/FileWrite.h"
 #include "monitor/parameters/codec/ParamCodec.h"
 #include "monitor/parameters/codec/ParamLists.h"
 #include "platform/text/NumberText.h"
@@ -31,27 +32,6 @@ constexpr ErrorText kPathNotFound{76, "Path not found"};
 QString message(const ErrorText& e)
 {
     return QStringLiteral("[%1]%2").arg(e.number).arg(QLatin1String(e.text));
-}
-
-// Whole-buffer write at an offset, retried on interruption and short writes.
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size, off_t offset)
-{
-    while (size > 0) {
-        const ssize_t w = ::pwrite(fd, data, size, offset);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (w == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += w;
-        size -= std::size_t(w);
-        offset += w;
-    }
-    return true;
 }
 
 } // namespace
@@ -114,11 +94,11 @@ FileResult writeParamFile(const QString& path, const ParamSheet& sheet, ParamDat
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return {false, fileErrorMessage(errno)};
-    bool ok = writeAll(fd, data.header.data(), data.header.size(), 0)
-              && writeAll(fd, data.image.data(), data.image.size(), kCfgHeaderSize);
+    bool ok = datafile::writeFullyAt(fd, data.header.data(), data.header.size(), 0)
+              && datafile::writeFullyAt(fd, data.image.data(), data.image.size(), kCfgHeaderSize);
     if (ok && sheet.gParamVersion >= kVersionFormulas) {
         for (int i = 0; ok && i < kCfgFormulaRecordsInFile; ++i)
-            ok = writeAll(fd, data.formulas[std::size_t(i)].data(), kFormulaRecordSize,
+            ok = datafile::writeFullyAt(fd, data.formulas[std::size_t(i)].data(), kFormulaRecordSize,
                           kCfgFileSizeOld + i * kFormulaRecordSize);
     }
     const int err = ok ? 0 : errno;
