@@ -528,7 +528,7 @@ public:
 
 protected:
     // Reads up to n bytes of a data file at offset; returns how many were read. Every read
-    // of the loaders goes through here.
+    // of the loaders goes through here, those of a large file from several threads at once.
     virtual std::size_t ReadFileBytes(int fd, std::uint8_t* buffer, std::size_t n, std::uint64_t offset);
 
 private:
