@@ -9,7 +9,6 @@
 #include "tests/support/Mutate.h"
 
 #include <QDataStream>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -17,9 +16,18 @@
 
 #include <functional>
 
+#include <sys/resource.h>
+
 using vx::Grid;
 
 namespace {
+
+long peakResidentKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 struct CellRecord {
     qint32 row, column;
@@ -30,7 +38,7 @@ struct SpanRecord {
 };
 
 // A grid file: header, settings, column and row records (none), cells, spans, end mark.
-struct FileSpec {
+struct FileParts {
     qint32 rows = 3, columns = 4, headerRows = 1, headerColumns = 1;
     double defaultWidth = 8.0, defaultHeight = 12.0;
     QList<CellRecord> cells;
@@ -39,7 +47,7 @@ struct FileSpec {
     std::function<void(QDataStream&)> columnRecords; // writes count and records
 };
 
-QByteArray build(const FileSpec& f)
+QByteArray build(const FileParts& f)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -102,7 +110,7 @@ protected:
 
 TEST_F(GridLoader, WellFormedFileLoads)
 {
-    FileSpec f;
+    FileParts f;
     f.cells = {{1, 1, QStringLiteral("a")}, {3, 4, QStringLiteral("b")}, {0, 2, QStringLiteral("H")}};
     f.spans = {{1, 2, 2, 2}};
     ASSERT_TRUE(load(build(f)));
@@ -115,35 +123,35 @@ TEST_F(GridLoader, WellFormedFileLoads)
 // 65536 cells, gigabytes from a file of tens of kilobytes.
 TEST_F(GridLoader, CellsFarRightInManyRowsAreRefused)
 {
-    FileSpec f;
+    FileParts f;
     f.rows = 3000;
     f.columns = Grid::MaxColumns;
     for (int r = 1; r <= 3000; ++r)
         f.cells.append({r, Grid::MaxColumns, QString()});
     const QByteArray bytes = build(f);
     EXPECT_LT(bytes.size(), 64 * 1024);
-    QElapsedTimer t;
-    t.start();
+    const long peakBefore = peakResidentKiB();
     EXPECT_FALSE(load(bytes));
     expectUnchanged();
-    EXPECT_LT(t.elapsed(), 5000);
+    // Refused before the rows are made: the peak of the process barely moves.
+    EXPECT_LT(peakResidentKiB() - peakBefore, 256 * 1024);
 }
 
 TEST_F(GridLoader, CountsTheFileCannotHoldAreRefused)
 {
-    FileSpec cells;
+    FileParts cells;
     cells.cells = {{1, 1, QStringLiteral("a")}};
     cells.statedCells = 50'000'000;
     EXPECT_FALSE(load(build(cells)));
     expectUnchanged();
 
-    FileSpec columns;
+    FileParts columns;
     columns.columnRecords = [](QDataStream& out) { out << quint32(4); }; // four records, none there
     EXPECT_FALSE(load(build(columns)));
     expectUnchanged();
 
     // A text whose stated length runs past the end of the file.
-    FileSpec text;
+    FileParts text;
     text.cells = {{1, 1, QStringLiteral("abc")}};
     QByteArray bytes = build(text);
     const qsizetype at = bytes.indexOf(QByteArray("\x00\x00\x00\x06\x00\x61", 6));
@@ -166,7 +174,7 @@ TEST_F(GridLoader, SpansTheGridWouldRefuseAreRefused)
         {{1, 1, Grid::MaxRows + 1, 1}}, // beyond the grid's limits
     };
     for (const auto& spans : bad) {
-        FileSpec f;
+        FileParts f;
         f.spans = spans;
         EXPECT_FALSE(load(build(f))) << spans.first().row << "," << spans.first().column;
         expectUnchanged();
@@ -176,7 +184,7 @@ TEST_F(GridLoader, SpansTheGridWouldRefuseAreRefused)
 
 TEST_F(GridLoader, SizesFromAFileAreCappedAtSanePixelLimits)
 {
-    FileSpec f;
+    FileParts f;
     f.defaultWidth = 1e9;
     f.defaultHeight = 1e12;
     f.columnRecords = [](QDataStream& out) { out << quint32(1) << qint32(2) << double(5e8) << false; };
@@ -190,7 +198,7 @@ TEST_F(GridLoader, SizesFromAFileAreCappedAtSanePixelLimits)
     const QImage shot = view.grab().toImage();
     EXPECT_FALSE(shot.isNull());
 
-    FileSpec nan;
+    FileParts nan;
     nan.columnRecords = [](QDataStream& out) {
         out << quint32(1) << qint32(1) << std::numeric_limits<double>::quiet_NaN() << false;
     };
@@ -205,7 +213,7 @@ TEST_F(GridLoader, SeededFuzzOfFieldsStaysWithinBounds)
     vx::test::Mutator m(0x6a1d03);
     static constexpr qint32 kInts[] = {-3, -1, 0, 1, 2, 3, 7, 100, 65535, Grid::MaxColumns, Grid::MaxRows, 0x7FFFFFFF};
     for (int i = 0; i < 300; ++i) {
-        FileSpec f;
+        FileParts f;
         // A grid of the most rows is costly to make, whatever follows: seldom.
         f.rows = m.chance(3) ? Grid::MaxRows : kInts[m.below(std::size(kInts) - 2)];
         f.columns = kInts[m.below(std::size(kInts))];

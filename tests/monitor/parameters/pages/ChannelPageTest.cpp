@@ -44,7 +44,7 @@ void openAndRefresh(frmVX_P_Channel& page)
 {
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    QTest::qWait(page.kRefreshInterval + 60);
+    ASSERT_TRUE(test::waitForRefresh(page));
     ASSERT_FALSE(page.tmrRefresh.isActive());
 }
 
@@ -185,7 +185,7 @@ TEST(ChannelPage, ChannelStepperFollowsTheRecorderAndNeverWritesBeyondTheSet)
     openAndRefresh(page);
     page.btnDN_CHNO->click();
     EXPECT_EQ(page.lblCH_No->caption(), "4");
-    QTest::qWait(page.kRefreshInterval + 60);
+    ASSERT_TRUE(test::waitForRefresh(page));
     // Channel 4 has no column in a 2-channel set: nothing is written anywhere.
     EXPECT_EQ(s.sprdP_CH.columnCount(), 4);
     page.btnINP.button(0)->click();
@@ -197,7 +197,7 @@ TEST(ChannelPage, ChannelStepperFollowsTheRecorderAndNeverWritesBeyondTheSet)
     page.btnUP_CHNO->click();
     EXPECT_EQ(page.lblCH_No->caption(), "1");
     page.btnUP_CHNO->click();
-    QTest::qWait(page.kRefreshInterval + 60);
+    ASSERT_TRUE(test::waitForRefresh(page));
     EXPECT_EQ(page.txtCH_Name->text(), "TEMP2");
     EXPECT_EQ(greenIndex(page.btnINP), 0);
     EXPECT_EQ(page.txtURange_H->text(), "1372.00"); // formatted with the VDC range's two places

@@ -5,6 +5,7 @@
 #include "monitor/parameters/pages/PageFrame.h"
 #include "platform/controls/ChoiceButtons.h"
 #include "tests/support/QStringPrinting.h"
+#include "tests/support/Wait.h"
 
 #include <QString>
 
@@ -38,6 +39,13 @@ inline int greenIndex(const vx::controls::ChoiceButtons& group, ColorWord green 
         if (group.color(i) == green)
             found = found == -1 ? i : -2;
     return found;
+}
+
+// A page refreshes once, from a one-shot timer, after it opens or changes channel; a busy
+// machine can hold the timer back, so a test waits for the refresh itself, not a fixed time.
+inline bool waitForRefresh(const PageFrame& page)
+{
+    return vx::test::runUntil([&] { return !page.tmrRefresh.isActive(); }, 10000);
 }
 
 } // namespace vx::monitor::params::test

@@ -135,7 +135,7 @@ QDateTime fixedNow() { return QDateTime(QDate(2024, 3, 15), QTime(12, 30, 45)); 
 void openAndRefresh(frmVX_P_System& page) {
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    QTest::qWait(page.kRefreshInterval + 60);
+    ASSERT_TRUE(test::waitForRefresh(page));
 }
 
 QString shotPath(const QString& name) {
