@@ -293,4 +293,64 @@ void FakeSerialPort::deliver(const QByteArray& bytes, quint64 generation, bool l
     appendInput(bytes);
 }
 
+// --- FakeSerialDevice ---------------------------------------------------------------------
+
+FakeSerialDevice::FakeSerialDevice(QObject* parent) : SerialDevice(parent) {}
+
+bool FakeSerialDevice::open(const QString&)
+{
+    m_calls << QStringLiteral("open");
+    if (m_open) {
+        raise(QSerialPort::OpenError);
+        return false;
+    }
+    if (m_loseIn == QLatin1String("open") || m_loseAt == int(m_calls.size())) {
+        raise(QSerialPort::ResourceError);
+        return false;
+    }
+    m_open = true;
+    m_lost = false;
+    m_error = QSerialPort::NoError;
+    return true;
+}
+
+void FakeSerialDevice::close()
+{
+    // A device that goes away while it closes still ends up closed.
+    enter("close");
+    m_open = false;
+}
+
+QByteArray FakeSerialDevice::readAll()
+{
+    enter("read");
+    return QByteArray();
+}
+
+bool FakeSerialDevice::enter(const char* call)
+{
+    const QString name = QString::fromLatin1(call);
+    m_calls << name;
+    if (!m_open) {
+        raise(QSerialPort::NotOpenError);
+        return false;
+    }
+    if (!m_lost && (m_loseIn == name || m_loseAt == int(m_calls.size()))) {
+        m_lost = true;
+        m_loseIn.clear();
+    }
+    if (m_lost) {
+        raise(QSerialPort::ResourceError);
+        return false;
+    }
+    return true;
+}
+
+void FakeSerialDevice::raise(QSerialPort::SerialPortError e)
+{
+    m_error = e;
+    emit errorOccurred(e);
+}
+
 } // namespace vx
+

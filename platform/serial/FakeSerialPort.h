@@ -8,6 +8,7 @@
 //   port.queueReply(vx::FakeReply::never());
 #pragma once
 
+#include "platform/serial/SerialDevice.h"
 #include "platform/serial/SerialPort.h"
 
 #include <QList>
@@ -123,6 +124,63 @@ private:
     Responder m_responder;
     QList<QByteArray> m_writes;
     QStringList m_events;
+};
+
+// A device under QtSerialPort, for tests of how the port copes with a device that goes away
+// (an adapter pulled out): armed, one call reports the loss from inside itself, as QSerialPort
+// does on a tty that has hung up (a resource error), and fails; so does every call after it
+// until the device is closed. Calls on a closed device fail with the not-open error, as
+// QSerialPort's do. Nothing reaches a line: writes vanish, nothing is ever received.
+//
+//   QtSerialPort port([](QObject* parent) {
+//       auto* device = new vx::FakeSerialDevice(parent);
+//       device->loseIn(QStringLiteral("clear"));
+//       return device;
+//   });
+class FakeSerialDevice : public SerialDevice {
+    Q_OBJECT
+public:
+    explicit FakeSerialDevice(QObject* parent = nullptr);
+
+    // The device is lost inside the first call of this name: "open", "close", "baud",
+    // "data", "parity", "stop", "flow", "rts", "clear", "read", "write" or "flush".
+    void loseIn(const QString& call) { m_loseIn = call; }
+    // The device is lost inside its n-th named call (1 for the first, counted from creation).
+    void loseAtCall(int n) { m_loseAt = n; }
+    bool lost() const { return m_lost; }
+    // The named calls made, in order.
+    QStringList calls() const { return m_calls; }
+
+    bool open(const QString& path) override;
+    void close() override;
+    bool isOpen() const override { return m_open; }
+    QSerialPort::SerialPortError error() const override { return m_error; }
+    void clearError() override { m_error = QSerialPort::NoError; }
+    bool setBaudRate(qint32) override { return enter("baud"); }
+    bool setDataBits(QSerialPort::DataBits) override { return enter("data"); }
+    bool setParity(QSerialPort::Parity) override { return enter("parity"); }
+    bool setStopBits(QSerialPort::StopBits) override { return enter("stop"); }
+    bool setFlowControl(QSerialPort::FlowControl) override { return enter("flow"); }
+    bool setRequestToSend(bool) override { return enter("rts"); }
+    bool clear(QSerialPort::Directions) override { return enter("clear"); }
+    QByteArray readAll() override;
+    qint64 write(const QByteArray& bytes) override { return enter("write") ? bytes.size() : -1; }
+    bool flush() override { return enter("flush"); }
+    qint64 bytesToWrite() const override { return 0; }
+    int handle() const override { return -1; }
+
+private:
+    // Records the call and decides it: false (with the error raised from inside) when the
+    // device is closed or lost.
+    bool enter(const char* call);
+    void raise(QSerialPort::SerialPortError e);
+
+    bool m_open = false;
+    bool m_lost = false;
+    QSerialPort::SerialPortError m_error = QSerialPort::NoError;
+    QString m_loseIn;
+    int m_loseAt = 0;
+    QStringList m_calls;
 };
 
 } // namespace vx

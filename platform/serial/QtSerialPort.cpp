@@ -1,5 +1,7 @@
 #include "platform/serial/QtSerialPort.h"
 
+#include "platform/serial/SerialDevice.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSerialPort>
@@ -7,6 +9,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <utility>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -72,9 +75,50 @@ int bitsPerCharacter(const SerialSettings& s)
     return 1 + s.dataBits + (s.parity == 'N' ? 0 : 1) + (s.stopBits10 + 9) / 10;
 }
 
+// The program's device: QSerialPort as it stands.
+class QSerialPortDevice final : public SerialDevice {
+public:
+    explicit QSerialPortDevice(QObject* parent) : SerialDevice(parent)
+    {
+        connect(&m_port, &QSerialPort::readyRead, this, &SerialDevice::readyRead);
+        connect(&m_port, &QSerialPort::errorOccurred, this, &SerialDevice::errorOccurred);
+    }
+
+    bool open(const QString& path) override
+    {
+        m_port.setPortName(path);
+        return m_port.open(QIODevice::ReadWrite);
+    }
+    void close() override { m_port.close(); }
+    bool isOpen() const override { return m_port.isOpen(); }
+    QSerialPort::SerialPortError error() const override { return m_port.error(); }
+    void clearError() override { m_port.clearError(); }
+    bool setBaudRate(qint32 baud) override { return m_port.setBaudRate(baud); }
+    bool setDataBits(QSerialPort::DataBits bits) override { return m_port.setDataBits(bits); }
+    bool setParity(QSerialPort::Parity parity) override { return m_port.setParity(parity); }
+    bool setStopBits(QSerialPort::StopBits bits) override { return m_port.setStopBits(bits); }
+    bool setFlowControl(QSerialPort::FlowControl flow) override { return m_port.setFlowControl(flow); }
+    bool setRequestToSend(bool on) override { return m_port.setRequestToSend(on); }
+    bool clear(QSerialPort::Directions directions) override { return m_port.clear(directions); }
+    QByteArray readAll() override { return m_port.readAll(); }
+    qint64 write(const QByteArray& bytes) override { return m_port.write(bytes); }
+    bool flush() override { return m_port.flush(); }
+    qint64 bytesToWrite() const override { return m_port.bytesToWrite(); }
+    int handle() const override { return int(m_port.handle()); }
+
+private:
+    QSerialPort m_port;
+};
+
 } // namespace
 
-QtSerialPort::QtSerialPort(QObject* parent) : SerialPort(parent)
+QtSerialPort::QtSerialPort(QObject* parent)
+    : QtSerialPort([](QObject* owner) -> SerialDevice* { return new QSerialPortDevice(owner); }, parent)
+{
+}
+
+QtSerialPort::QtSerialPort(DeviceFactory makeDevice, QObject* parent)
+    : SerialPort(parent), m_makeDevice(std::move(makeDevice))
 {
     m_drainTimer = new QTimer(this);
     m_drainTimer->setInterval(1);
@@ -108,13 +152,11 @@ bool QtSerialPort::open()
         return false;
     }
 
-    delete m_port;
-    m_port = new QSerialPort(this);
-    m_port->setPortName(path);
-    if (!m_port->open(QIODevice::ReadWrite)) {
-        const QSerialPort::SerialPortError qtError = m_port->error();
-        delete m_port;
-        m_port = nullptr;
+    releaseDevice(false); // one closed underneath by someone else
+    SerialDevice* device = m_makeDevice(this);
+    if (!device->open(path)) {
+        const QSerialPort::SerialPortError qtError = device->error();
+        delete device;
         if (qtError == QSerialPort::DeviceNotFoundError)
             setError(kSerialInvalidPortNumber);
         else if (qtError == QSerialPort::PermissionError
@@ -130,22 +172,33 @@ bool QtSerialPort::open()
             setError(kSerialPortUnavailable);
         return false;
     }
-    if (!applySettings(settings())) {
-        m_port->close();
-        delete m_port;
-        m_port = nullptr;
+    // The device may go away inside any step from here on (an adapter pulled out while it
+    // opens): the error handler then lets go of it, and the steps after that are skipped.
+    m_port = device;
+    m_registeredPath = key;
+    openDevices().insert(key);
+    connect(device, &SerialDevice::readyRead, this, &QtSerialPort::onReadyRead);
+    connect(device, &SerialDevice::errorOccurred, this,
+            [this](QSerialPort::SerialPortError e) { onDeviceError(int(e)); });
+    m_opening = true;
+    const bool settingsApplied = applySettings(settings());
+    if (settingsApplied && m_port)
+        m_port->setFlowControl(QSerialPort::NoFlowControl);
+    if (settingsApplied && m_port)
+        m_port->clear(QSerialPort::AllDirections);
+    // The line starts in the state last asked for (down unless raised before opening).
+    if (settingsApplied && m_port)
+        m_port->setRequestToSend(m_rts);
+    m_opening = false;
+    if (!m_port) {
+        setError(kSerialPortUnavailable);
+        return false;
+    }
+    if (!settingsApplied) {
+        releaseDevice(false);
         setError(kSerialBadSettings);
         return false;
     }
-    m_port->setFlowControl(QSerialPort::NoFlowControl);
-    m_port->clear(QSerialPort::AllDirections);
-    connect(m_port, &QSerialPort::readyRead, this, &QtSerialPort::onReadyRead);
-    connect(m_port, &QSerialPort::errorOccurred, this,
-            [this](QSerialPort::SerialPortError e) { onDeviceError(int(e)); });
-    m_registeredPath = key;
-    openDevices().insert(key);
-    // The line starts in the state last asked for (down unless raised before opening).
-    m_port->setRequestToSend(m_rts);
     m_port->clearError();
     resetInput();
     clearError();
@@ -156,26 +209,34 @@ void QtSerialPort::close()
 {
     m_drainTimer->stop();
     m_dropRtsAfterDrain = false;
-    if (m_port) {
-        if (m_port->isOpen()) {
-            if (m_rts)
-                m_port->setRequestToSend(false);
-            m_port->close();
-            if (m_rts) {
-                m_rts = false;
-                emit rtsChanged(false);
-            }
-        }
-        m_port->disconnect(this);
-        m_port->deleteLater();
-        m_port = nullptr;
-    }
+    const bool dropRts = isOpen() && m_rts;
     m_rts = false;
+    releaseDevice(dropRts);
+    resetInput();
+    if (dropRts)
+        emit rtsChanged(false);
+}
+
+void QtSerialPort::releaseDevice(bool dropRts)
+{
+    // Out of use before anything more is asked of it: a device that has gone away fails
+    // these calls too, and what it reports then must find the port closed already rather
+    // than close it again underneath this one.
+    SerialDevice* device = std::exchange(m_port, nullptr);
     if (!m_registeredPath.isEmpty()) {
         openDevices().remove(m_registeredPath);
         m_registeredPath.clear();
     }
-    resetInput();
+    if (!device)
+        return;
+    device->disconnect(this);
+    if (device->isOpen()) {
+        if (dropRts)
+            device->setRequestToSend(false);
+        device->close();
+    }
+    // The call that met the loss may still be inside the device.
+    device->deleteLater();
 }
 
 bool QtSerialPort::write(const QByteArray& bytes)
@@ -184,35 +245,45 @@ bool QtSerialPort::write(const QByteArray& bytes)
         setError(kSerialPortNotOpen);
         return false;
     }
-    if (m_port->write(bytes) != bytes.size()) {
+    // Each call on the device may find it gone; the error handler has then closed the
+    // port and said so, and the device is not asked anything more.
+    const qint64 written = m_port->write(bytes);
+    if (!m_port)
+        return false;
+    if (written != bytes.size()) {
         setError(kSerialIoError);
         return false;
     }
     // Hand it to the driver now rather than at the next pass of the event loop.
     m_port->flush();
-    return true;
+    return m_port != nullptr;
 }
 
 void QtSerialPort::setRts(bool on)
 {
-    const bool changed = on != m_rts;
-    m_rts = on;
     if (isOpen()) {
+        const bool set = m_port->setRequestToSend(on);
+        if (!m_port)
+            return; // the device went away: closing has put RTS down and said so if it was up
         // A pseudo terminal has no modem lines; the request is ignored there.
-        if (!m_port->setRequestToSend(on))
+        if (!set)
             m_port->clearError();
     }
+    const bool changed = on != m_rts;
+    m_rts = on;
     if (changed)
         emit rtsChanged(on);
 }
 
 void QtSerialPort::discardDeviceInput()
 {
-    if (isOpen()) {
-        m_port->clear(QSerialPort::Input);
-        // Bytes the notifier has not handed over yet are input too.
+    if (!isOpen())
+        return;
+    m_port->clear(QSerialPort::Input);
+    // Bytes the notifier has not handed over yet are input too (unless the device has gone
+    // away inside the clear).
+    if (m_port)
         m_port->readAll();
-    }
 }
 
 void QtSerialPort::dropRtsWhenDrained()
@@ -236,12 +307,19 @@ void QtSerialPort::notifyWhenWritten()
 
 bool QtSerialPort::applySettings(const SerialSettings& s)
 {
-    if (!m_port || !m_port->isOpen())
+    if (!isOpen())
         return true;
+    // Each setting is tried even when one before it is refused, but none once the device
+    // has gone away.
     bool ok = m_port->setBaudRate(s.baud);
-    ok = m_port->setDataBits(QSerialPort::DataBits(s.dataBits)) && ok;
-    ok = m_port->setParity(toQtParity(s.parity)) && ok;
-    ok = m_port->setStopBits(toQtStopBits(s.stopBits10)) && ok;
+    if (m_port)
+        ok = m_port->setDataBits(QSerialPort::DataBits(s.dataBits)) && ok;
+    if (m_port)
+        ok = m_port->setParity(toQtParity(s.parity)) && ok;
+    if (m_port)
+        ok = m_port->setStopBits(toQtStopBits(s.stopBits10)) && ok;
+    if (!m_port)
+        return false;
     if (!ok)
         m_port->clearError();
     return ok;
@@ -257,7 +335,13 @@ void QtSerialPort::onDeviceError(int qtError)
 {
     switch (QSerialPort::SerialPortError(qtError)) {
     case QSerialPort::ResourceError:
-        // The device went away (adapter unplugged, other end of a pty closed).
+        // The device went away (adapter unplugged, other end of a pty closed). Inside open()
+        // it is only let go of: open() fails as for a port that cannot be opened, and the RTS
+        // state asked for stays for the next open.
+        if (m_opening) {
+            releaseDevice(false);
+            break;
+        }
         close();
         setError(kSerialIoError);
         emit errorOccurred(kSerialIoError);
@@ -280,7 +364,7 @@ bool QtSerialPort::outputDrained() const
         return true;
     if (m_port->bytesToWrite() > 0)
         return false;
-    const int fd = int(m_port->handle());
+    const int fd = m_port->handle();
     int queued = 0;
     if (::ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0)
         return false;
@@ -300,8 +384,11 @@ void QtSerialPort::pollDrain()
         m_dropRtsAfterDrain = false;
         return;
     }
-    if (m_port->bytesToWrite() > 0)
+    if (m_port->bytesToWrite() > 0) {
         m_port->flush();
+        if (!m_port)
+            return; // the device went away; closing has stopped this timer
+    }
     if (!outputDrained() && QDateTime::currentMSecsSinceEpoch() < m_drainDeadlineMs)
         return;
     finishTransmit();

@@ -3,15 +3,23 @@
 
 #include "platform/serial/SerialPort.h"
 
-class QSerialPort;
+#include <functional>
+
 class QTimer;
 
 namespace vx {
 
+class SerialDevice;
+
 class QtSerialPort : public SerialPort {
     Q_OBJECT
 public:
+    // Makes the device for one opening, as a child of the given parent.
+    using DeviceFactory = std::function<SerialDevice*(QObject* parent)>;
+
     explicit QtSerialPort(QObject* parent = nullptr);
+    // On devices of the factory in place of QSerialPort (tests of failing devices).
+    explicit QtSerialPort(DeviceFactory makeDevice, QObject* parent = nullptr);
     ~QtSerialPort() override;
 
     bool open() override;
@@ -33,11 +41,15 @@ private:
     void pollDrain();
     bool outputDrained() const;
     void finishTransmit();
+    // Closes the device and lets go of it; RTS is put down first when asked.
+    void releaseDevice(bool dropRts);
 
-    QSerialPort* m_port = nullptr;
+    DeviceFactory m_makeDevice;
+    SerialDevice* m_port = nullptr;
     QTimer* m_drainTimer = nullptr;
     bool m_rts = false;
     bool m_dropRtsAfterDrain = false;
+    bool m_opening = false; // open() is setting the device up
     qint64 m_drainDeadlineMs = 0;
     QString m_registeredPath;
 };

@@ -120,8 +120,12 @@ bool SerialPort::setSettings(const QString& settings)
         return false;
     }
     if (isOpen() && !applySettings(parsed)) {
-        // Part of it may have reached the line; put the line back as it was.
-        applySettings(m_settings);
+        // Part of it may have reached the line; put the line back as it was. A device
+        // that went away meanwhile has closed the port and said why.
+        if (isOpen())
+            applySettings(m_settings);
+        if (!isOpen())
+            return false;
         setError(kSerialBadSettings);
         return false;
     }
@@ -195,13 +199,16 @@ bool SerialPort::transmit(const QByteArray& frame, bool rtsControl)
         notifyWhenWritten();
         return true;
     }
+    // Each step may find the device gone, which closes the port and says why; nothing more
+    // is asked of it then.
     setRts(true);
-    bool ok = write(frame);
+    bool ok = isOpen() && write(frame);
     // The converter holds the line until after this byte; it keeps the last data bit of
     // the frame from being clipped by the turn-around.
-    ok = write(QByteArray(1, '\0')) && ok;
+    ok = isOpen() && write(QByteArray(1, '\0')) && ok;
     if (!ok) {
-        setRts(false);
+        if (isOpen())
+            setRts(false);
         return false;
     }
     dropRtsWhenDrained();

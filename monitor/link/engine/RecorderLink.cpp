@@ -129,6 +129,8 @@ void RecorderLink::portLost()
     mPhase = LinkPhase::Stopped;
     mG.gPollIdxNext = -1;
     mG.gCommModeReq = 0;
+    // Nothing else tells the user why the port closed by itself.
+    mHost.setStatusMessage(QStringLiteral("Port [%1] ==> Device Lost").arg(mPort.portName()));
     mHost.portClosedByLink();
     mHost.enableOffline(true);
 }

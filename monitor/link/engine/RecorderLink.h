@@ -151,7 +151,7 @@ private slots:
 private:
     void rearm();
     // The port closed underneath the running link: both timers stop and the window hears
-    // of it (portClosedByLink, offline menus).
+    // of it (the status bar message, portClosedByLink, offline menus).
     void portLost();
     // The failure paths return false when the link has stopped (a scan that ended with no
     // recorder answering closes the port); otherwise the caller re-arms.

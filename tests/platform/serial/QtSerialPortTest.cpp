@@ -5,12 +5,15 @@
 
 #include "SerialLine.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -266,4 +269,195 @@ TEST(QtSerialPortLine, ScanOfTheSimulatorWithRtsControl)
     ASSERT_EQ(reply.size(), 99);
     EXPECT_EQ(reply.left(7), hex("02 03 5E 00 14 01 08")); // 12 channels, firmware 1.08
     EXPECT_EQ(vx::fakeWithCrc(reply.left(97)), reply);
+}
+
+// The line ends underneath an open port (socat goes, as a pulled adapter takes its line
+// with it) and the next call on the port is the first to meet it, from inside the call
+// itself. Whatever the call, the program stays up, the port closes, says why once, and a
+// line that comes back opens again.
+TEST(QtSerialPortLoss, EachCallMeetsTheLostLine)
+{
+    const struct {
+        const char* name;
+        bool rtsUp; // RTS raised before the line goes
+        std::function<bool(QtSerialPort&)> call; // false when the call itself says it failed
+        bool reported; // errorOccurred and kSerialIoError expected
+    } cases[] = {
+        {"clear input", false, [](QtSerialPort& p) { p.clearInput(); return true; }, true},
+        {"write", false, [](QtSerialPort& p) { return !p.write(hex("01 03")); }, true},
+        {"transmit", false, [](QtSerialPort& p) { return !p.transmit(hex("01 03"), false); }, true},
+        {"transmit with RTS control", false, [](QtSerialPort& p) { return !p.transmit(hex("01 03"), true); }, true},
+        {"raise RTS", false, [](QtSerialPort& p) { p.setRts(true); return true; }, true},
+        {"drop RTS", true, [](QtSerialPort& p) { p.setRts(false); return true; }, true},
+        {"settings", false, [](QtSerialPort& p) { return !p.setSettings(QStringLiteral("9600,N,8,2")); }, true},
+        {"close", false, [](QtSerialPort& p) { p.close(); return true; }, false},
+        {"close with RTS up", true, [](QtSerialPort& p) { p.close(); return true; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyPair pair;
+        ASSERT_TRUE(pair.ok()) << pair.error().toStdString();
+        QtSerialPort port;
+        ASSERT_TRUE(port.setPortName(pair.nearDevice()));
+        ASSERT_TRUE(port.open()) << port.error();
+        if (c.rtsUp)
+            port.setRts(true);
+        QSignalSpy errors(&port, &vx::SerialPort::errorOccurred);
+        QList<bool> rtsChanges;
+        QObject::connect(&port, &vx::SerialPort::rtsChanged, [&](bool on) { rtsChanges << on; });
+        pair.end();
+
+        EXPECT_TRUE(c.call(port));
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_FALSE(port.rts());
+        if (!rtsChanges.isEmpty()) {
+            EXPECT_FALSE(rtsChanges.last());
+        }
+        if (c.reported) {
+            EXPECT_EQ(port.error(), vx::kSerialIoError);
+            ASSERT_EQ(errors.count(), 1);
+            EXPECT_EQ(errors.first().first().toInt(), vx::kSerialIoError);
+        }
+        // Nothing is left behind that a later pass of the event loop could trip over.
+        QTest::qWait(20);
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_LE(errors.count(), 1);
+
+        // A line that is there again opens, and works.
+        PtyPair again;
+        ASSERT_TRUE(again.ok()) << again.error().toStdString();
+        ASSERT_TRUE(port.setPortName(again.nearDevice()));
+        ASSERT_TRUE(port.open()) << port.error();
+        ASSERT_TRUE(port.write(hex("42")));
+        EXPECT_EQ(again.readFar(1, 1000), hex("42"));
+    }
+}
+
+namespace {
+
+// A port on scripted devices: each opening gets a new one, lost inside the named call (or
+// never, for an empty name), or inside its n-th call.
+struct OnFakeDevice {
+    QString loseIn;
+    int loseAt = 0;
+    QPointer<vx::FakeSerialDevice> device;
+    int made = 0;
+    QtSerialPort port {[this](QObject* parent) -> vx::SerialDevice* {
+        device = new vx::FakeSerialDevice(parent);
+        device->loseIn(std::exchange(loseIn, QString()));
+        device->loseAtCall(std::exchange(loseAt, 0));
+        ++made;
+        return device;
+    }};
+
+    OnFakeDevice()
+    {
+        // Any character device passes the checks made before a device is asked.
+        port.setPortName(QStringLiteral("/dev/null"));
+    }
+};
+
+} // namespace
+
+// The device goes away inside one call that the port makes on it (any of them), and the
+// port must never touch it afterwards: it closes, says why once, and opens again.
+TEST(QtSerialPortLoss, EachCallOfTheDeviceCanLoseIt)
+{
+    const struct {
+        const char* action;
+        const char* lostIn;
+        bool rtsUp; // RTS raised before
+        std::function<bool(QtSerialPort&)> call; // false when the call itself says it failed
+        bool reported; // errorOccurred and kSerialIoError expected
+    } cases[] = {
+        {"clear input", "clear", false, [](QtSerialPort& p) { p.clearInput(); return true; }, true},
+        {"clear input", "read", false, [](QtSerialPort& p) { p.clearInput(); return true; }, true},
+        {"write", "write", false, [](QtSerialPort& p) { return !p.write(hex("01 03")); }, true},
+        {"write", "flush", false, [](QtSerialPort& p) { return !p.write(hex("01 03")); }, true},
+        {"transmit", "write", false, [](QtSerialPort& p) { return !p.transmit(hex("01 03"), false); }, true},
+        {"transmit", "flush", false, [](QtSerialPort& p) { return !p.transmit(hex("01 03"), false); }, true},
+        {"transmit with RTS control", "rts", false, [](QtSerialPort& p) { return !p.transmit(hex("01 03"), true); }, true},
+        {"transmit with RTS control", "write", false, [](QtSerialPort& p) { return !p.transmit(hex("01 03"), true); }, true},
+        {"transmit with RTS control", "flush", false, [](QtSerialPort& p) { return !p.transmit(hex("01 03"), true); }, true},
+        {"raise RTS", "rts", false, [](QtSerialPort& p) { p.setRts(true); return true; }, true},
+        {"drop RTS", "rts", true, [](QtSerialPort& p) { p.setRts(false); return true; }, true},
+        {"settings", "baud", false, [](QtSerialPort& p) { return !p.setSettings(QStringLiteral("9600,N,8,2")); }, true},
+        {"settings", "data", false, [](QtSerialPort& p) { return !p.setSettings(QStringLiteral("9600,N,8,2")); }, true},
+        {"settings", "parity", false, [](QtSerialPort& p) { return !p.setSettings(QStringLiteral("9600,N,8,2")); }, true},
+        {"settings", "stop", false, [](QtSerialPort& p) { return !p.setSettings(QStringLiteral("9600,N,8,2")); }, true},
+        {"close", "close", false, [](QtSerialPort& p) { p.close(); return true; }, false},
+        {"close with RTS up", "rts", true, [](QtSerialPort& p) { p.close(); return true; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + ", lost in " + c.lostIn);
+        OnFakeDevice f;
+        QtSerialPort& port = f.port;
+        ASSERT_TRUE(port.open()) << port.error();
+        if (c.rtsUp)
+            port.setRts(true);
+        f.device->loseIn(QString::fromLatin1(c.lostIn));
+        QSignalSpy errors(&port, &vx::SerialPort::errorOccurred);
+        QList<bool> rtsChanges;
+        QObject::connect(&port, &vx::SerialPort::rtsChanged, [&](bool on) { rtsChanges << on; });
+        const QString settingsBefore = port.settingsText();
+
+        EXPECT_TRUE(c.call(port));
+        ASSERT_TRUE(f.device);
+        EXPECT_TRUE(f.device->lost());
+        EXPECT_FALSE(f.device->isOpen());
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_FALSE(port.rts());
+        if (!rtsChanges.isEmpty()) {
+            EXPECT_FALSE(rtsChanges.last());
+        }
+        EXPECT_EQ(port.settingsText(), settingsBefore);
+        if (c.reported) {
+            EXPECT_EQ(port.error(), vx::kSerialIoError);
+            ASSERT_EQ(errors.count(), 1);
+            EXPECT_EQ(errors.first().first().toInt(), vx::kSerialIoError);
+        }
+        // The lost device is let go of, once the event loop has run.
+        QTest::qWait(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(f.device);
+        EXPECT_LE(errors.count(), 1);
+
+        // The device is back: Port Open takes a new one and it works.
+        ASSERT_TRUE(port.open()) << port.error();
+        EXPECT_EQ(f.made, 2);
+        ASSERT_TRUE(port.write(hex("42")));
+        EXPECT_TRUE(f.device->calls().contains(QStringLiteral("write")));
+        port.close();
+    }
+}
+
+// The device goes away inside each step of Port Open in turn: the open fails as a port that
+// cannot be opened, nothing is reported as a failure of an open port, and the next open
+// works.
+TEST(QtSerialPortLoss, EachStepOfOpenCanLoseTheDevice)
+{
+    QStringList steps;
+    {
+        OnFakeDevice f;
+        ASSERT_TRUE(f.port.open());
+        steps = f.device->calls();
+        f.port.close();
+    }
+    ASSERT_GE(steps.size(), 7) << steps.join(QLatin1Char(' ')).toStdString();
+    for (int n = 1; n <= int(steps.size()); ++n) {
+        SCOPED_TRACE("lost in " + steps[n - 1].toStdString());
+        OnFakeDevice f;
+        f.loseAt = n;
+        QSignalSpy errors(&f.port, &vx::SerialPort::errorOccurred);
+        EXPECT_FALSE(f.port.open());
+        EXPECT_FALSE(f.port.isOpen());
+        EXPECT_EQ(f.port.error(), vx::kSerialPortUnavailable);
+        EXPECT_EQ(errors.count(), 0);
+        if (f.device) {
+            EXPECT_FALSE(f.device->isOpen());
+        }
+        ASSERT_TRUE(f.port.open()) << f.port.error();
+        EXPECT_TRUE(f.port.isOpen());
+        f.port.close();
+    }
 }

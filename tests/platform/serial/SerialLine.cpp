@@ -1,6 +1,8 @@
 #include "SerialLine.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -77,6 +79,18 @@ PtyPair::~PtyPair()
     }
 }
 
+void PtyPair::end()
+{
+    if (m_farFd >= 0) {
+        ::close(m_farFd);
+        m_farFd = -1;
+    }
+    if (m_socat.state() != QProcess::NotRunning) {
+        m_socat.kill();
+        m_socat.waitForFinished(5000);
+    }
+}
+
 bool PtyPair::openFar()
 {
     if (m_farFd >= 0)
@@ -128,29 +142,65 @@ QByteArray PtyPair::readFar(int count, int timeoutMs)
     return out;
 }
 
-SimulatedLine::SimulatedLine(const QStringList& recorders)
+SimulatedLine::SimulatedLine(const QStringList& recorders) : m_recorders(recorders)
 {
     m_script = sourceDir() + QStringLiteral("/tools/recorder-sim/start-line");
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
         return;
     }
+    start();
+}
+
+bool SimulatedLine::start()
+{
+    m_ok = false;
     QStringList args {QStringLiteral("--dir"), m_dir.path(), QStringLiteral("--watch-pid"),
                       QString::number(::getpid())};
-    for (const QString& r : recorders)
+    for (const QString& r : m_recorders)
         args << QStringLiteral("--recorder") << r;
     args << QStringLiteral("start");
     QProcess p;
     p.start(m_script, args);
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         m_error = QStringLiteral("start-line failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
-        return;
+        return false;
     }
     const QString link = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
     m_pcDevice = QFileInfo(link).symLinkTarget();
     m_ok = m_pcDevice.startsWith(QLatin1String("/dev/"));
     if (!m_ok)
         m_error = QStringLiteral("no pty behind ") + link;
+    return m_ok;
+}
+
+bool SimulatedLine::endPair()
+{
+    // The id start-line wrote for the socat it started; only that process is ended.
+    QFile file(m_dir.filePath(QStringLiteral("socat.pid")));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bool ok = false;
+    const pid_t pid = pid_t(file.readAll().trimmed().toInt(&ok));
+    if (!ok || pid <= 1 || ::kill(pid, SIGKILL) != 0)
+        return false;
+    // Gone once its end of the line is: the program's end has hung up by then.
+    QDeadlineTimer deadline(5000);
+    while (QFileInfo(QStringLiteral("/proc/%1/fd").arg(pid)).exists()
+           && !QDir(QStringLiteral("/proc/%1/fd").arg(pid)).isEmpty()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+bool SimulatedLine::restart()
+{
+    QProcess p;
+    p.start(m_script, {QStringLiteral("--dir"), m_dir.path(), QStringLiteral("stop")});
+    p.waitForFinished(30000);
+    return start();
 }
 
 SimulatedLine::~SimulatedLine()

@@ -35,6 +35,10 @@ public:
     // Reads what arrives at the far end until count bytes or the time is up.
     QByteArray readFar(int count, int timeoutMs);
 
+    // Ends the pair as a pulled adapter ends its line: socat goes, both ends hang up. Once
+    // this returns, every call on a port still open on either end meets the lost device.
+    void end();
+
 private:
     QTemporaryDir m_dir;
     QProcess m_socat;
@@ -57,9 +61,21 @@ public:
     QString error() const { return m_error; }
     // The program's end of the line, as /dev/pts/N.
     QString pcDevice() const { return m_pcDevice; }
+    // The link to the program's end; it names the end of every line started again.
+    QString pcLink() const { return m_dir.filePath(QStringLiteral("ttyPC")); }
+
+    // Ends the line's socat while the simulator and the program keep their ends (a pulled
+    // adapter); returns once socat is gone.
+    bool endPair();
+    // A new line in the same folder, so the same link names its program end; false when it
+    // did not start (see error()).
+    bool restart();
 
 private:
+    bool start();
+
     QTemporaryDir m_dir;
+    QStringList m_recorders;
     QString m_script;
     QString m_pcDevice;
     bool m_ok = false;

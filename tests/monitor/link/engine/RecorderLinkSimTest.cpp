@@ -10,7 +10,11 @@
 
 #include <QStandardPaths>
 
+#include <functional>
 #include <set>
+#include <utility>
+
+#include <unistd.h>
 
 using namespace vx;
 using namespace vx::monitor;
@@ -138,4 +142,66 @@ TEST(RecorderLinkSim, SilentSelectedRecorderGivesWayAndAnUploadWaitsForTheScan)
     }
     rig.link.stop();
     rig.port.close();
+}
+
+// The line goes while the link polls (socat ends, as a pulled USB adapter takes its line
+// with it), at the moment the link is about to send, so the link's own calls on the port
+// meet the loss first: the link closes the port and says so, and once the line is back
+// under the same name, Port Open polls again.
+TEST(RecorderLinkSim, ALineThatGoesWhilePollingIsReportedAndOpensAgain)
+{
+    if (QStandardPaths::findExecutable("socat").isEmpty())
+        GTEST_SKIP() << "socat is not installed";
+    ::vx::test::SimulatedLine line({ "1:2:2.11", "2:6:2.20" });
+    ASSERT_TRUE(line.ok()) << line.error().toStdString();
+    // A port text names a device under /dev; this name follows the line when it starts again.
+    const QString name = QStringLiteral("/dev/shm/vx-lost-line-%1").arg(::getpid());
+    const QByteArray nameBytes = name.toLocal8Bit();
+    ::unlink(nameBytes.constData());
+    ASSERT_EQ(::symlink(line.pcLink().toLocal8Bit().constData(), nameBytes.constData()), 0);
+    struct Unlink {
+        const char* p;
+        ~Unlink() { ::unlink(p); }
+    } removeName { nameBytes.constData() };
+
+    // The send lamp lights in the middle of the transmit tick, before the tick's last
+    // calls on the port.
+    struct LineEndingHost : Host {
+        std::function<void()> atNextSend;
+        void setSendLamp(bool lit) override
+        {
+            Host::setSendLamp(lit);
+            if (lit && atNextSend)
+                std::exchange(atNextSend, {})();
+        }
+    } host;
+    SimLinkRig rig(host, { 20, 300, 50 });
+    rig.setMeters({ 1, 2 });
+    ASSERT_NO_FATAL_FAILURE(rig.open(name));
+    ASSERT_TRUE(runUntil([&] { return rig.g.gParamReadDone; }, 30000));
+    const std::size_t polled = rig.sent.size();
+    ASSERT_TRUE(runUntil([&] { return rig.sent.size() >= polled + 4; }, 10000));
+
+    bool ended = false;
+    host.atNextSend = [&] { ended = line.endPair(); };
+    ASSERT_TRUE(runUntil([&] { return host.closedByLink > 0; }, 10000));
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(rig.port.isOpen());
+    EXPECT_EQ(host.closedByLink, 1);
+    EXPECT_EQ(host.offline.last(), true);
+    ASSERT_FALSE(host.panel4.isEmpty());
+    EXPECT_EQ(host.panel4.last(), "Port [" + name + "] ==> Device Lost");
+    const std::size_t stopped = rig.sent.size();
+    QTest::qWait(200);
+    EXPECT_EQ(rig.sent.size(), stopped);
+
+    ASSERT_TRUE(line.restart()) << line.error().toStdString();
+    rig.g.gParamReadDone = false;
+    ASSERT_NO_FATAL_FAILURE(rig.open(name));
+    ASSERT_TRUE(runUntil([&] { return rig.g.gParamReadDone; }, 30000));
+    const std::size_t again = rig.sent.size();
+    ASSERT_TRUE(runUntil([&] { return rig.sent.size() >= again + 4; }, 10000));
+    EXPECT_EQ(rig.grids.sprdStatus.text(1, StatusCol::Sts), "OK");
+    EXPECT_EQ(rig.grids.sprdStatus.text(2, StatusCol::Sts), "OK");
+    EXPECT_EQ(host.panel4.last(), "");
 }

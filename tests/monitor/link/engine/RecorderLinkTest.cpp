@@ -780,6 +780,9 @@ TEST(RecorderLink, PortLostUnderTheRunningLinkIsReported)
     rig.port.close(); // as a removed device would, without Port Close
     ASSERT_TRUE(rig.runUntil([&] { return rig.host.closedByLink > 0; }));
     EXPECT_EQ(rig.host.offline.last(), true);
+    // The status bar says why the port closed.
+    ASSERT_FALSE(rig.host.panel4.isEmpty());
+    EXPECT_EQ(rig.host.panel4.last(), "Port [COM1] ==> Device Lost");
     const auto n = rig.sent.size();
     QTest::qWait(100);
     EXPECT_EQ(rig.sent.size(), n);
