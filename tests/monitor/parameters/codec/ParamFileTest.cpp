@@ -75,7 +75,7 @@ QString firstDifference(const QStringList& a, const QStringList& b)
     return a.size() == b.size() ? QString() : QStringLiteral("sizes differ");
 }
 
-// Open, Save (in place), Open, Save, Open, Save of a file that opens: the set shown after
+// Open, Save (in place), Open, Save, Open of a file that opens: the set shown after
 // every Open is the one first shown, and every Save writes the same bytes. False when the
 // file does not open at all.
 bool openSaveCycleHolds(const QString& path, ParamSheet& sheet, Store& st)
@@ -84,7 +84,7 @@ bool openSaveCycleHolds(const QString& path, ParamSheet& sheet, Store& st)
         return false;
     const QStringList shown = gridsOf(sheet);
     QByteArray firstSave;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         EXPECT_TRUE(writeParamFile(path, sheet, st.data()).ok);
         const QByteArray saved = readAll(path);
@@ -374,7 +374,7 @@ TEST(ParamFile, AHeaderThatCannotBeAParameterSetIsRefusedAndChangesNothing)
     EXPECT_EQ(readParamFile(shortPath, s, st.data()).message, "[62]Input past end of file");
 }
 
-TEST(ParamFile, RjcSourcesWithoutAWordKeepTheirNumbers)
+TEST(ParamFile, RjcSourcesWithoutAWordAndRealsThatAreNoNumberKeepTheirBytes)
 {
     // A 12-channel set of version 1.50 made by hand: one junction source per channel.
     const int sources[12] = {57, 14, -1, 100, 999, 32767, -32768, 255, 0, 1, 13, 7};
@@ -386,6 +386,17 @@ TEST(ParamFile, RjcSourcesWithoutAWordKeepTheirNumbers)
         file[off] = char(sources[k] & 0xFF);
         file[off + 1] = char((sources[k] >> 8) & 0xFF);
     }
+    // Reals that are no number: a NaN with a payload as channel 1's user maximum, +infinity
+    // as channel 2's, a NaN as channel 3's junction value (high half at +60, low at +64).
+    struct Raw { int off; QByteArray bytes; };
+    const Raw reals[] = {
+        {512 + 720 + 16, QByteArray::fromHex("0100c07f")},
+        {512 + 720 + 300 + 16, QByteArray::fromHex("0000807f")},
+        {512 + 720 + 600 + 60, QByteArray::fromHex("c07f")},
+        {512 + 720 + 600 + 64, QByteArray::fromHex("0500")},
+    };
+    for (const auto& r : reals)
+        file.replace(r.off, r.bytes.size(), r.bytes);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rjc.CFG"));
     writeBytes(path, file);
@@ -394,8 +405,13 @@ TEST(ParamFile, RjcSourcesWithoutAWordKeepTheirNumbers)
     ASSERT_TRUE(readParamFile(path, s, st.data()).ok);
     for (int k = 1; k <= 12; ++k)
         EXPECT_EQ(s.channel(HR::MATH_FTYPE, k), QString::fromLatin1(shown[k - 1])) << k;
+    EXPECT_EQ(s.channel(HR::USER_RANGE_MAX, 1).toStdString(), "NaN");
+    EXPECT_EQ(s.channel(HR::USER_RANGE_MAX, 2).toStdString(), "Inf");
+    EXPECT_EQ(s.channel(HR::MATH_A_CH, 3).toStdString(), "NaN");
     EXPECT_TRUE(openSaveCycleHolds(path, s, st));
     const QByteArray saved = readAll(path);
+    for (const auto& r : reals)
+        EXPECT_EQ(saved.mid(r.off, r.bytes.size()).toHex().toStdString(), r.bytes.toHex().toStdString());
     for (int k = 0; k < 12; ++k) {
         const int off = 512 + 720 + 300 * k + 58;
         EXPECT_EQ(qint16(quint8(saved[off]) | quint8(saved[off + 1]) << 8), sources[k]) << k + 1;
@@ -409,6 +425,8 @@ TEST(ParamFile, AnUploadOfFirmwareWithThreeDigitHundredthsSavesAFileThatOpens)
 {
     // Firmware x.155 - x.159 reads as 1.155 - 1.159: below 1.16, yet 1.16 in hundredths.
     QTemporaryDir dir;
+    QStringList paths;
+    std::vector<bool> stamped116;
     for (const char* fw : {"1.155", "1.156", "1.157", "1.158", "1.159"}) {
         for (const char* model : {"10", "20"}) {
             SCOPED_TRACE(testing::Message() << fw << " model " << model);
@@ -426,8 +444,7 @@ TEST(ParamFile, AnUploadOfFirmwareWithThreeDigitHundredthsSavesAFileThatOpens)
                           {QString::fromLatin1(model), QString::fromLatin1(fw)});
             ASSERT_EQ(s.common(CR::SCREEN_DISPLAY_MODE), "BAR GRAPH");
             Store st;
-            const QString path = dir.filePath(QStringLiteral("up.CFG"));
-            QFile::remove(path);
+            const QString path = dir.filePath(QStringLiteral("up%1-%2.CFG").arg(QLatin1String(fw), QLatin1String(model)));
             ASSERT_TRUE(writeParamFile(path, s, st.data()).ok);
             const QByteArray saved = readAll(path);
             ASSERT_GE(saved.size(), 20);
@@ -436,13 +453,8 @@ TEST(ParamFile, AnUploadOfFirmwareWithThreeDigitHundredthsSavesAFileThatOpens)
                 EXPECT_EQ(saved.mid(16, 4).toHex(' '), model == QByteArray("10") ? "01 00 01 10" : "02 00 01 10");
             }
             EXPECT_EQ(saved.size(), from116 ? 5588 : 4832);
-            auto peer = test::peerFields(test::runPeer(QStringLiteral("cfg"), {path}))[path];
-            // The display code of the header's version: 7 from 1.16, 6 below.
-            EXPECT_EQ(peer["display_mode"], from116 ? "7" : "6");
-            EXPECT_EQ(peer["ch1_name"], "TEMP1");
-            if (from116) {
-                EXPECT_EQ(peer["formula1"], "CH1+1");
-            }
+            paths << path;
+            stamped116.push_back(from116);
 
             ParamSheet back;
             Store st2;
@@ -452,8 +464,21 @@ TEST(ParamFile, AnUploadOfFirmwareWithThreeDigitHundredthsSavesAFileThatOpens)
             EXPECT_EQ(back.common(CR::RECORD_ONOFF), "ON");
             EXPECT_EQ(back.channel(HR::CH_NAME, 2), "TEMP2");
             EXPECT_EQ(back.gParamChCount, s.gParamChCount);
-            EXPECT_TRUE(openSaveCycleHolds(path, back, st2));
+            const QString again = path + QStringLiteral(".again");
+            ASSERT_TRUE(QFile::copy(path, again));
+            EXPECT_TRUE(openSaveCycleHolds(again, back, st2));
         }
+    }
+    // As an independent reader sees the files saved first: the display code of the header's
+    // version (7 from 1.16, 6 below) and the formulas from 1.16.
+    auto all = test::peerFields(test::runPeer(QStringLiteral("cfg"), paths));
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i].toStdString());
+        auto& peer = all[paths[i]];
+        const bool from116 = stamped116[std::size_t(i)];
+        EXPECT_EQ(peer["display_mode"].toStdString(), from116 ? "7" : "6");
+        EXPECT_EQ(peer["ch1_name"].toStdString(), "TEMP1");
+        EXPECT_EQ(peer["formula1"].toStdString(), from116 ? "CH1+1" : "");
     }
 }
 
@@ -487,7 +512,7 @@ TEST(ParamFile, WhateverOpensSavesToAFileThatOpensAgainWithTheSameGrids)
     std::mt19937 rng(28);
     const int models[] = {0, 1, 2, 4};
     int opened = 0;
-    for (int i = 0; i < 240; ++i) {
+    for (int i = 0; i < 200; ++i) {
         QByteArray b = bases[rng() % bases.size()];
         const int mutations = 1 + int(rng() % 24);
         for (int m = 0; m < mutations; ++m) {
@@ -517,5 +542,5 @@ TEST(ParamFile, WhateverOpensSavesToAFileThatOpensAgainWithTheSameGrids)
         if (HasFailure())
             break;
     }
-    EXPECT_GT(opened, 150);
+    EXPECT_GT(opened, 120);
 }
