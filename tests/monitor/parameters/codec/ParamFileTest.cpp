@@ -55,11 +55,15 @@ QStringList gridsOf(const ParamSheet& s)
     QStringList out{QStringLiteral("n=%1 v=%2").arg(s.gParamChCount).arg(s.gParamVersion)};
     for (const vx::Grid* g : {&s.sprdP, &s.sprdP_CH, &s.sprdFormual_Mem, &s.sprdFormual_CH}) {
         out << QStringLiteral("grid %1x%2").arg(g->rowCount()).arg(g->columnCount());
+        QString hiddenColumns;
+        for (int c = 0; c <= g->columnCount(); ++c)
+            hiddenColumns += g->isColumnHidden(c) ? QLatin1Char('h') : QLatin1Char('-');
+        out << hiddenColumns;
         for (int r = 0; r <= g->rowCount(); ++r) {
+            QString row = QString::number(r) + (g->isRowHidden(r) ? QLatin1String(" hidden:") : QLatin1String(":"));
             for (int c = 0; c <= g->columnCount(); ++c)
-                out << QStringLiteral("%1,%2 %3 %4 %5 %6")
-                           .arg(r).arg(c).arg(g->text(r, c)).arg(g->backColor(r, c))
-                           .arg(g->isRowHidden(r)).arg(g->isColumnHidden(c));
+                row += QLatin1Char(' ') + g->text(r, c) + QLatin1Char('/') + QString::number(g->backColor(r, c), 16);
+            out << row;
         }
     }
     return out;
@@ -498,13 +502,19 @@ TEST(ParamFile, WhateverOpensSavesToAFileThatOpensAgainWithTheSameGrids)
             bases.push_back(readAll(path));
         }
     }
-    // One sheet and one store for the whole run, as the editor keeps them.
+    // One sheet and one store for the whole run, as the editor keeps them; also a sheet of 68
+    // common rows, as the editor lays out for a recorder below 1.1 (no file prefix row).
     ParamSheet sheet;
     Store st;
+    ParamSheet sheet68;
+    sheet68.sprdP.setRowCount(CR::CountBelow11);
+    Store st68;
     for (const auto& b : bases) {
         SCOPED_TRACE(b.mid(16, 4).toHex(' ').toStdString());
         writeBytes(path, b);
         EXPECT_TRUE(openSaveCycleHolds(path, sheet, st));
+        writeBytes(path, b);
+        EXPECT_TRUE(openSaveCycleHolds(path, sheet68, st68));
     }
 
     // Mutated files: any byte of the image and the formulas, any header the reader takes,
