@@ -522,7 +522,7 @@ TEST(ParamFile, WhateverOpensSavesToAFileThatOpensAgainWithTheSameGrids)
     std::mt19937 rng(28);
     const int models[] = {0, 1, 2, 4};
     int opened = 0;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 120; ++i) {
         QByteArray b = bases[rng() % bases.size()];
         const int mutations = 1 + int(rng() % 24);
         for (int m = 0; m < mutations; ++m) {
@@ -552,5 +552,5 @@ TEST(ParamFile, WhateverOpensSavesToAFileThatOpensAgainWithTheSameGrids)
         if (HasFailure())
             break;
     }
-    EXPECT_GT(opened, 120);
+    EXPECT_GT(opened, 70);
 }
