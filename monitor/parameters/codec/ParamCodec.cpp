@@ -181,6 +181,9 @@ public:
     }
     static std::optional<float> realOf(const QString& text)
     {
+        // The decoder's texts of a field that holds no number: the field keeps its bytes.
+        if (text == QLatin1String("NaN") || text == QLatin1String("Inf") || text == QLatin1String("-Inf"))
+            return std::nullopt;
         const double d = vx::leadingNumber(text);
         if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
             return std::nullopt;
@@ -205,8 +208,12 @@ public:
 
 void sheetsToImage(const ParamSheet& s, ParamImage& image, FormulaRecords& formulas)
 {
+    sheetsToImage(s, image, formulas, s.gParamVersion);
+}
+
+void sheetsToImage(const ParamSheet& s, ParamImage& image, FormulaRecords& formulas, double v)
+{
     Encoder e(image);
-    const double v = s.gParamVersion;
     const int n = std::clamp(s.gParamChCount, 1, kMaxSetChannels);
     auto c = [&](int row) { return s.common(row); };
     namespace O = CommonOff;

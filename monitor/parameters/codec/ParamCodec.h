@@ -53,12 +53,16 @@ void convertUpload(ParamSheet& sheet, const RawParamGrids& raw, const SelectedRe
 // reals the single range) or a text that is not a word of the row's list keeps the field's
 // existing bytes. Characters above U+00FF go through code page 949.
 void sheetsToImage(const ParamSheet& sheet, ParamImage& image, FormulaRecords& formulas);
+// The same with the version-dependent codes of `version` in place of the sheet's (a file
+// stores the set as the version its header gives).
+void sheetsToImage(const ParamSheet& sheet, ParamImage& image, FormulaRecords& formulas, double version);
 
 // Decodes the image into the sheet for gParamChCount and gParamVersion as the sheet holds
 // them (set them first): layout by version and channel count, every common row but the clock
 // rows 25-30, the channel columns and, from version 1.16, the formula rows. A code that a
-// list without a catch-all word does not hold shows as its decimal text, so that it is kept
-// when the set is encoded again.
+// list without a catch-all word does not hold (an RJC source outside 0-13 among them) shows
+// as its decimal text, so that it is kept when the set is encoded again; so does a real
+// that is no number ("NaN", "Inf", "-Inf"): the encoder keeps such a field's bytes.
 void imageToSheets(ParamSheet& sheet, const ParamImage& image, const FormulaRecords& formulas);
 
 // The text of a real field: the 7-significant-digit general form when it reads back to the

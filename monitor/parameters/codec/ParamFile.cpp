@@ -28,6 +28,21 @@ constexpr ErrorText kPastEnd{62, "Input past end of file"};
 constexpr ErrorText kPermission{70, "Permission denied"};
 constexpr ErrorText kAccess{75, "Path/File access error"};
 constexpr ErrorText kPathNotFound{76, "Path not found"};
+constexpr ErrorText kNotParameterFile{321, "Not a parameter file"};
+
+// The version a set is saved as: hundredths rounded half to even, as the header holds it.
+std::int64_t versionHundredths(double version)
+{
+    return vx::roundHalfEven(version * 100.0);
+}
+
+// A header the program can have written: a model code of a known channel count, sub-code 0,
+// hundredths of the version 0-99. Anything else is some other file.
+bool knownHeader(const std::uint8_t* h)
+{
+    return channelsOfModelCode(h[CfgHeaderByte::ModelCode]).has_value()
+           && h[CfgHeaderByte::ModelSubCode] == 0 && h[CfgHeaderByte::VersionMinor] <= 99;
+}
 
 QString message(const ErrorText& e)
 {
@@ -59,6 +74,11 @@ QString shortFileMessage()
     return message(kPastEnd);
 }
 
+QString notParameterFileMessage()
+{
+    return message(kNotParameterFile);
+}
+
 int modelCodeOfChannels(int channels)
 {
     switch (channels) {
@@ -84,10 +104,13 @@ FileResult writeParamFile(const QString& path, const ParamSheet& sheet, ParamDat
 {
     data.header[CfgHeaderByte::ModelCode] = std::uint8_t(modelCodeOfChannels(sheet.gParamChCount));
     data.header[CfgHeaderByte::ModelSubCode] = 0;
-    const std::int64_t v = vx::roundHalfEven(sheet.gParamVersion * 100.0);
+    const std::int64_t v = versionHundredths(sheet.gParamVersion);
     data.header[CfgHeaderByte::VersionMajor] = std::uint8_t((v / 100) & 0xFF);
     data.header[CfgHeaderByte::VersionMinor] = std::uint8_t((v % 100) & 0xFF);
-    sheetsToImage(sheet, data.image, data.formulas);
+    // The file is read back as the version its header gives (1.157 from a firmware x.157
+    // reads as 1.16): codes and formula records follow that version, not the unrounded one.
+    const double fileVersion = double(v) / 100.0;
+    sheetsToImage(sheet, data.image, data.formulas, fileVersion);
 
     const QByteArray native = QFile::encodeName(path);
     // In place, as the file was: a longer file keeps what lies beyond the bytes written.
@@ -96,7 +119,7 @@ FileResult writeParamFile(const QString& path, const ParamSheet& sheet, ParamDat
         return {false, fileErrorMessage(errno)};
     bool ok = datafile::writeFullyAt(fd, data.header.data(), data.header.size(), 0)
               && datafile::writeFullyAt(fd, data.image.data(), data.image.size(), kCfgHeaderSize);
-    if (ok && sheet.gParamVersion >= kVersionFormulas) {
+    if (ok && fileVersion >= kVersionFormulas) {
         for (int i = 0; ok && i < kCfgFormulaRecordsInFile; ++i)
             ok = datafile::writeFullyAt(fd, data.formulas[std::size_t(i)].data(), kFormulaRecordSize,
                           kCfgFileSizeOld + i * kFormulaRecordSize);
@@ -138,7 +161,7 @@ FileResult readParamFile(const QString& path, ParamSheet& sheet, ParamData data)
 
 std::optional<CfgFileInfo> cfgFileInfo(const std::uint8_t* h, std::size_t size)
 {
-    if (size < std::size_t(kCfgFileSizeOld))
+    if (size < std::size_t(kCfgFileSizeOld) || !knownHeader(h))
         return std::nullopt;
     CfgFileInfo info;
     info.version = vx::leadingNumber(
@@ -155,8 +178,10 @@ std::optional<CfgFileInfo> cfgFileInfo(const std::uint8_t* h, std::size_t size)
 FileResult readParamBytes(const std::uint8_t* h, std::size_t got, ParamSheet& sheet, ParamData data)
 {
     const auto info = cfgFileInfo(h, got);
-    if (!info)
-        return {false, shortFileMessage()};
+    if (!info) {
+        const bool foreign = got >= std::size_t(kCfgFileSizeOld) && !knownHeader(h);
+        return {false, foreign ? notParameterFileMessage() : shortFileMessage()};
+    }
     // Everything is there: only now does the set in memory change.
     std::copy_n(h, kCfgHeaderSize, data.header.begin());
     std::copy_n(h + kCfgHeaderSize, kImageSize, data.image.begin());

@@ -51,20 +51,24 @@ int modelCodeOfChannels(int channels);
 // Channel count of a model code: 0 -> 2, 1 -> 6, 2 -> 12, 4 -> 4; nullopt otherwise.
 std::optional<int> channelsOfModelCode(int code);
 
-// Stamps the header (model code, version), encodes the sheet into the image and writes
-// header, image and (from version 1.16) formula records 0-5 in place: a longer existing file
-// keeps its bytes beyond the ones written. A failure gives "[n]description".
+// Stamps the header (model code, version in hundredths rounded half to even), encodes the
+// sheet into the image as that version and writes header, image and (from version 1.16 as
+// stamped) formula records 0-5 in place: a longer existing file keeps its bytes beyond the
+// ones written. A failure gives "[n]description".
 FileResult writeParamFile(const QString& path, const ParamSheet& sheet, ParamData data);
 
 // Reads a parameter file: the set's channel count and version come from its header, then the
 // decoder fills the sheet. The whole file is read into temporaries first: a missing file, a
-// read error or a file shorter than its version needs (4832 bytes, 5588 from version 1.16)
-// changes nothing (header, image, records, sheet) and gives "[n]description".
+// read error, a file shorter than its version needs (4832 bytes, 5588 from version 1.16) or
+// a header that no parameter file has (a model code other than 0, 1, 2 and 4, a sub-code
+// other than 0, hundredths of the version above 99: "[321]Not a parameter file") changes
+// nothing (header, image, records, sheet) and gives "[n]description". A file longer than its
+// version needs is read.
 FileResult readParamFile(const QString& path, ParamSheet& sheet, ParamData data);
 
 // What the reader takes from a file's bytes before anything changes: the set's channel count
-// (nullopt when the model code is unknown: the editor's count stays) and version. A file
-// shorter than its version needs gives nullopt.
+// and version. A file shorter than its version needs, or with a header that no parameter
+// file has, gives nullopt.
 struct CfgFileInfo {
     std::optional<int> channels;
     double version = 0;
@@ -80,5 +84,7 @@ FileResult readParamBytes(const std::uint8_t* bytes, std::size_t size, ParamShee
 QString fileErrorMessage(int errnoValue);
 // The message for a file shorter than a parameter file of its version.
 QString shortFileMessage();
+// The message for a file whose header no parameter file has.
+QString notParameterFileMessage();
 
 } // namespace vx::monitor::params

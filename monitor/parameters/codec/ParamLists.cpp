@@ -58,6 +58,24 @@ const Entry kBackground[] = {{0, "BLACK"}, {1, "WHITE"}};
 const Entry kLanguage[] = {{0, "KOREAN"}, {1, "ENGLISH"}};
 const Entry kBetaSelect[] = {{0, "CHANNEL"}, {1, "CONSTANT"}};
 
+// The value of a text made only of decimal digits, with an optional "-" in front; a value
+// beyond 32 bits stays at the first 11 digits' worth (out of every field's range anyway).
+std::optional<std::int64_t> wholeDecimal(const QString& text)
+{
+    const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (text.size() <= start)
+        return std::nullopt;
+    std::int64_t v = 0;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        if (v < 10'000'000'000)
+            v = v * 10 + (c.unicode() - '0');
+    }
+    return start ? -v : v;
+}
+
 QString rjcChannel(int channel)
 {
     return QStringLiteral("CH%1").arg(channel, 2, 10, QLatin1Char('0'));
@@ -131,6 +149,12 @@ std::optional<int> listCode(ValueList list, const QString& text, double version)
             return 0;
         if (text == QLatin1String("DIRECT INPUT"))
             return 1;
+        // A source that has no word shows as its number: it must come back as it was.
+        if (auto n = wholeDecimal(text)) {
+            if (*n < -32768 || *n > 0xFFFF)
+                return std::nullopt;
+            return int(*n);
+        }
         // Any other text: the number of its last two characters plus one ("CH07" -> 8).
         const std::int64_t ch = codeOf(text.right(2));
         if (ch < 0 || ch > 0xFFFE)

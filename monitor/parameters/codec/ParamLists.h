@@ -45,7 +45,8 @@ inline constexpr double kVersionFilePrefix = 1.1; // common row 69 and row 17
 std::optional<QString> listText(ValueList list, std::int64_t code, double version = 0);
 
 // The code of a cell word as the encoder stores it (nullopt: not a word of the list).
-// Group accepts the empty text as 0; Rjc accepts "" as 0 and "CHnn" as nn + 1.
+// Group accepts the empty text as 0; Rjc accepts "" as 0, a whole decimal number ("57",
+// "-1", "100") as that number and any other text "..nn" as nn + 1 ("CH07" -> 8).
 std::optional<int> listCode(ValueList list, const QString& text, double version = 0);
 
 // The words of a list in code order (for choice buttons).

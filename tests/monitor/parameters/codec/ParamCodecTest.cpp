@@ -109,6 +109,20 @@ TEST(ParamEncoder, WordsTakeBothUploadAndFileRangesAndBadTextsKeepTheirBytes)
     }
 }
 
+TEST(ParamEncoder, RjcSourceTextsGiveTheirCodes)
+{
+    // Words of the list, "CHnn", and whole numbers: the decoder shows a source that has no
+    // word as its number, which must come back unchanged.
+    struct Case { const char* text; std::optional<int> code; };
+    const Case cases[] = {
+        {"IN.SENSOR", 0}, {"", 0}, {"DIRECT INPUT", 1}, {"CH01", 2}, {"CH07", 8}, {"CH12", 13},
+        {"14", 14}, {"57", 57}, {"100", 100}, {"999", 999}, {"-1", -1}, {"-32768", -32768},
+        {"65535", 65535}, {"65536", std::nullopt}, {"-32769", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(listCode(ValueList::Rjc, QString::fromLatin1(c.text)), c.code) << c.text;
+}
+
 TEST(ParamEncoder, ListsFollowVersionAndChannelCount)
 {
     struct Case { int n; double v; int row; const char* text; int off; int code; };

@@ -54,6 +54,7 @@ def cfg(path):
         print("ch%d_user_max=%g" % (k, struct.unpack_from("<f", img, b + 16)[0]))
         hi, lo = img[b + 60:b + 62], img[b + 64:b + 66]
         print("ch%d_rjc=%g" % (k, struct.unpack("<f", bytes(lo) + bytes(hi))[0]))
+        print("ch%d_rjc_source=%d" % (k, word(b + 58)))
         print("ch%d_alarm1_sv=%g" % (k, struct.unpack_from("<f", img, b + 92 + 16)[0]))
     if len(data) >= 5588:
         rec0 = data[4832:4832 + 126]

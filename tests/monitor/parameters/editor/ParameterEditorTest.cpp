@@ -274,6 +274,39 @@ TEST(ParameterEditor, AFailedOpenLeavesTheWindowAsItWasAndSaysWhy)
     EXPECT_EQ(w.lblFName->text(), dir.path());
 }
 
+TEST(ParameterEditor, AFileThatIsNoParameterSetIsRefusedOnOpen)
+{
+    Rig rig;
+    QTemporaryDir dir;
+    // 5588 bytes of noise whose model code is none the codec knows.
+    QByteArray noise(5588, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 151 + 7) % 251);
+    noise[16] = char(0x99);
+    const QString path = dir.filePath(QStringLiteral("noise.CFG"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(noise);
+    }
+    frmVX_Parameter w(rig.g, rig.grids, nullptr);
+    waitRefresh(w);
+    w.lblFName->setText(QStringLiteral("/earlier/set.CFG"));
+    const ParamImage imageBefore = rig.g.gParamImage;
+    const QString versionBefore = rig.g.gParamVersion;
+    rig.chosen = path;
+    w.btnOpen->click();
+    ASSERT_EQ(rig.messages.size(), 1u);
+    EXPECT_EQ(rig.messages[0].text, "[321]Not a parameter file");
+    EXPECT_EQ(rig.messages[0].title, "VX300_File");
+    EXPECT_EQ(w.lblFName->text(), "/earlier/set.CFG");
+    EXPECT_EQ(w.sheet().channel(HR::CH_NAME, 1), "CH01");
+    EXPECT_EQ(w.sheet().common(CR::RS232_BAUDRATE_CODE), "38400");
+    EXPECT_EQ(w.sheet().gParamChCount, 6);
+    EXPECT_EQ(rig.g.gParamImage, imageBefore);
+    EXPECT_EQ(rig.g.gParamVersion, versionBefore);
+}
+
 TEST(ParameterEditor, ClicksOpenThePagesThroughTheirHooks)
 {
     Rig rig;
