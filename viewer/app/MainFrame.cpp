@@ -83,6 +83,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     m_bar->setTableEnabled(false);
     connect(m_bar, &CChannelStateDlg::repaintRequested, m_view, &CVX300ViewerUpdateView::Repaint);
     connect(m_view, &CVX300ViewerUpdateView::commandStatesChanged, this, &CMainFrame::scheduleStateUpdate);
+    connect(m_view, &CVX300ViewerUpdateView::zoomStatesChanged, this, &CMainFrame::updateZoomStates);
 
     buildActions();
     buildMenus();
@@ -197,14 +198,27 @@ void CMainFrame::scheduleStateUpdate()
     });
 }
 
+void CMainFrame::applyCommandState(int id, QAction* action)
+{
+    const CVX300ViewerUpdateView::CommandState s = m_view->updateCommandState(id);
+    action->setEnabled(s.enabled);
+    if (s.checked && action->isCheckable())
+        action->setChecked(*s.checked);
+}
+
 void CMainFrame::updateCommandStates()
 {
-    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
-        const CVX300ViewerUpdateView::CommandState s = m_view->updateCommandState(it.key());
-        it.value()->setEnabled(s.enabled);
-        if (s.checked && it.value()->isCheckable())
-            it.value()->setChecked(*s.checked);
-    }
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        applyCommandState(it.key(), it.value());
+}
+
+void CMainFrame::updateZoomStates()
+{
+    // At once, not at idle time: a box drawn right after a zoom must meet the same state
+    // as the button shows.
+    for (int id : { ID_ZOOM_X, ID_ZOOM_Y, ID_ZOOM_XY })
+        if (QAction* a = m_actions.value(id))
+            applyCommandState(id, a);
 }
 
 void CMainFrame::OnAppAbout()
