@@ -12,11 +12,13 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -41,6 +43,27 @@ QIcon buttonIcon(const char* face)
     p.drawText(pm.rect(), Qt::AlignCenter, QString::fromLatin1(face));
     return QIcon(pm);
 }
+
+// A pop-up whose captions may carry their key's name already ("X-Zoom (&X)   F5"): such an
+// item does not get the shortcut's text a second time; an item whose caption names no key
+// still shows its shortcut.
+class CommandMenu : public QMenu {
+public:
+    using QMenu::QMenu;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override
+    {
+        QMenu::initStyleOption(option, action);
+        const QString key = action->shortcut().toString(QKeySequence::NativeText);
+        if (key.isEmpty() || !action->text().endsWith(key))
+            return;
+        const qsizetype tab = option->text.indexOf(QLatin1Char('\t'));
+        if (tab >= 0)
+            option->text.truncate(tab);
+        option->reservedShortcutWidth = 0;
+    }
+};
 
 } // namespace
 
@@ -138,7 +161,8 @@ void CMainFrame::buildActions()
 void CMainFrame::buildMenus()
 {
     for (const MenuInfo& m : viewerMenus()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(m.title));
+        QMenu* menu = new CommandMenu(QString::fromLatin1(m.title), menuBar());
+        menuBar()->addMenu(menu);
         for (int id : m.items) {
             if (id == 0)
                 menu->addSeparator();

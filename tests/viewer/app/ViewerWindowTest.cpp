@@ -18,7 +18,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QStyleOptionMenuItem>
 #include <QPainter>
 #include <QProcess>
 #include <QScrollBar>
@@ -637,4 +639,53 @@ TEST_F(ViewerWindowTest, KoreanChannelNameInTheTitleOverTheGraph)
     const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
     QDir().mkpath(out);
     EXPECT_TRUE(f->grab().save(out + "/viewer_korean_channel_name.png"));
+}
+
+namespace {
+
+// What a menu draws for one of its items: the style option it builds for the item.
+struct MenuItemText : QMenu {
+    static QString of(const QMenu* menu, const QAction* action)
+    {
+        QStyleOptionMenuItem option;
+        (menu->*(&MenuItemText::initStyleOption))(&option, action);
+        return option.text;
+    }
+};
+
+} // namespace
+
+// Every menu item shows its key once: the captions that carry their key's name get no
+// second one from the shortcut, and those that do not still show their shortcut.
+TEST_F(ViewerWindowTest, MenuItemsShowTheirKeyOnce)
+{
+    auto f = makeFrame();
+    int items = 0;
+    for (QAction* top : f->menuBar()->actions()) {
+        const QMenu* menu = top->menu();
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            ++items;
+            const QString shown = MenuItemText::of(menu, a);
+            const QString key = a->shortcut().toString(QKeySequence::NativeText);
+            if (key.isEmpty())
+                continue;
+            EXPECT_EQ(shown.count(key), 1) << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith(a->text())) << shown.toStdString();
+        }
+    }
+    EXPECT_EQ(items, 33);
+    QMenu* zoom = f->menuBar()->actions()[1]->menu();
+    EXPECT_EQ(MenuItemText::of(zoom, f->action(ID_ZOOM_X)), "X-Zoom (&X)           F5");
+    // The Zoom menu as it opens, for a look.
+    zoom->popup(QPoint(0, 0));
+    QTest::qWait(50);
+    const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(out);
+    EXPECT_TRUE(zoom->grab().save(out + "/viewer_zoom_menu.png"));
+    zoom->hide();
+    const QMenu* file = f->menuBar()->actions()[0]->menu();
+    EXPECT_EQ(MenuItemText::of(file, f->action(ID_FILE_PRINT)), "Print(&P)\tCtrl+P");
 }
