@@ -617,3 +617,38 @@ TEST_F(GraphPrintingTest, KoreanChannelNameOnThePrintedPageAndInThePreview)
     frame->dialogs().printPreview(frame->view(), graph());
     EXPECT_TRUE(shown);
 }
+
+// The preview draws the page at screen size, far smaller than the picture rendered at the
+// view's size: every one-pixel column line of the plot still shows there. The printed page
+// stretches the picture as it is.
+TEST_F(GraphPrintingTest, PreviewPageKeepsEveryThinLineOfThePicture)
+{
+    open(false);
+    const QSize client(1280, 700);
+    const mdlViewProcess::PrintGeometry geo = graph().PrintLayout(client.width(), client.height(), { 60, 60, 60, 60 });
+    // A page of 11 x 8.5 inches at 50 dpi: the picture goes to 25..550 by 100..375.
+    QImage page(550, 425, QImage::Format_RGB32);
+    page.setDotsPerMeterX(1969);
+    page.setDotsPerMeterY(1969);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        printGraphPage(painter, page.rect(), 2, graph(), client, 1, path("CFG/Preview.bmp"), nullptr, true);
+    }
+    EXPECT_TRUE(page.save(screenshotPath("viewer_preview_page_small.png")));
+    const double sx = 525.0 / client.width(), sy = 275.0 / client.height();
+    // A column line shows as a darker column all down the plot (a curve crosses it only
+    // here and there).
+    const int top = 100 + static_cast<int>(geo.T * sy) + 2, bottom = 100 + static_cast<int>(geo.bottom * sy) - 2;
+    for (int k = 0; k <= 12; ++k) {
+        const int x = 25 + static_cast<int>((geo.L + k * geo.cw) * sx);
+        int dark = 0;
+        for (int y = top; y < bottom; ++y) {
+            int darkest = 255;
+            for (int dx = -1; dx <= 1; ++dx)
+                darkest = std::min(darkest, qGray(page.pixel(x + dx, y)));
+            dark += darkest < 235 ? 1 : 0;
+        }
+        EXPECT_GT(dark, (bottom - top) * 9 / 10) << "column line " << k;
+    }
+}
