@@ -1,5 +1,7 @@
 #include "platform/drawing/PainterSurface.h"
 
+#include "platform/text/ByteText.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -17,9 +19,10 @@ QColor qtColor(Color c)
 
 QString textOf(std::string_view text)
 {
-    // The picture's texts are plain ASCII (names, units and numbers); other bytes are
-    // shown as Latin-1 rather than dropped.
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    // Names and units come from the recorders' files in code page 949; drawing and
+    // measuring both go through this one decoding, so a text is placed by the width it
+    // is drawn with.
+    return displayFromCp949(text);
 }
 
 } // namespace

@@ -89,7 +89,8 @@ public:
     virtual Font font() const = 0;
     virtual void setTextColor(Color color) = 0;
     virtual Color textColor() const = 0;
-    // Text with its top-left corner at (x, y), on a transparent background.
+    // Text with its top-left corner at (x, y), on a transparent background. Texts are
+    // bytes of code page 949, the recorders' own (plain ASCII is the same in it).
     virtual void textOut(int x, int y, std::string_view text) = 0;
     // Width and height of the text in the current font.
     virtual Size textExtent(std::string_view text) const = 0;

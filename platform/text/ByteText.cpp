@@ -1,5 +1,6 @@
 #include "platform/text/ByteText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -159,6 +160,10 @@ QString displayFromCp949(std::string_view bytes)
     const std::size_t nul = bytes.find('\0');
     if (nul != std::string_view::npos)
         bytes = bytes.substr(0, nul);
+    // Plain ASCII is the same in code page 949: the labels and numbers of every picture
+    // need no converter.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     Converter& c = cp949ToUtf8();
     if (!c.valid())
         return QString(static_cast<qsizetype>(bytes.size()), QChar::ReplacementCharacter);

@@ -125,7 +125,7 @@ print::GraphPageTexts graphPageTexts(const mdlViewProcess& graph, int page, int 
 }
 
 int printGraphPage(QPainter& painter, const QRect& pageRect, int orientation, mdlViewProcess& graph, QSize client,
-                   int page, const QString& previewPath, QImage* buffer)
+                   int page, const QString& previewPath, QImage* buffer, bool smooth)
 {
     mdlViewProcess::PrintJob job;
     job.currentPage = page;
@@ -136,7 +136,7 @@ int printGraphPage(QPainter& painter, const QRect& pageRect, int orientation, md
     (void)saveBitmapFile(picture, previewPath);
     print::CPage layout(pageRect.left(), pageRect.top(), pageRect.right() + 1, pageRect.bottom() + 1, &painter, 1,
                         orientation);
-    print::PrintGraphPage(layout, graphPageTexts(graph, page, job.maxPage), picture);
+    print::PrintGraphPage(layout, graphPageTexts(graph, page, job.maxPage), picture, smooth);
     return job.maxPage;
 }
 
@@ -222,8 +222,9 @@ void installGraphPrinting(ViewerDialogs& d, std::function<void(bool)> showChanne
             // The set-up dialog's texts hold for the pages drawn after it.
             storePrintTexts(g, texts);
             QPainter painter(&device);
+            // A preview page is far smaller than the picture: it is scaled down smoothly.
             printGraphPage(painter, QRect(0, 0, device.width(), device.height()), 2, g, client, page, preview,
-                           picture.get());
+                           picture.get(), true);
         };
         job.print = [printer, &g, &texts, client, count, preview] {
             storePrintTexts(g, texts);

@@ -38,8 +38,10 @@ print::GraphPageTexts graphPageTexts(const mdlViewProcess& graph, int page, int 
 // `page`, the preview file written (a failed write is ignored: the page prints the picture
 // from memory), then the page layout. Returns the job's maximum page. `buffer`, when
 // given, is the picture's memory kept from page to page.
+// `smooth` scales the picture down with averaging (the preview's small pages keep their
+// one-pixel lines); a printed page stretches it as it is.
 int printGraphPage(QPainter& painter, const QRect& pageRect, int orientation, mdlViewProcess& graph, QSize client,
-                   int page, const QString& previewPath, QImage* buffer = nullptr);
+                   int page, const QString& previewPath, QImage* buffer = nullptr, bool smooth = false);
 
 // Pages from..to in increasing order onto the printer, one sheet each.
 void printGraphPages(QPrinter& printer, mdlViewProcess& graph, QSize client, int from, int to,

@@ -32,6 +32,13 @@ CVX300ViewerUpdateView::CVX300ViewerUpdateView(QWidget* parent)
         if (m_bar)
             m_bar->ShowIntervalValues(a, b);
     });
+    // A box pushes a level and a paint sets the level's factors and the layout: both change
+    // what the zoom rules read.
+    connect(m_window, &GraphWindow::mouseReleased, this, [this] { refreshZoomStates(); });
+    connect(m_window, &GraphWindow::pictureDrawn, this, [this] {
+        m_bFileShown = true;
+        refreshZoomStates();
+    });
 }
 
 void CVX300ViewerUpdateView::resizeEvent(QResizeEvent* event)
@@ -44,6 +51,7 @@ void CVX300ViewerUpdateView::resizeEvent(QResizeEvent* event)
 void CVX300ViewerUpdateView::Repaint()
 {
     m_window->update();
+    refreshZoomStates();
     emit commandStatesChanged();
 }
 
@@ -94,6 +102,24 @@ bool CVX300ViewerUpdateView::ZoomFits(int mode) const
     return m_graph.ZoomAvailable(mode);
 }
 
+void CVX300ViewerUpdateView::storeZoomFlags()
+{
+    // Until the file state settles and the file is first drawn (its plot laid out) every
+    // zoom command stays offered, with no test.
+    if (m_nFileState != kFileSettled || !m_bFileShown)
+        return;
+    m_graph.m_bZoomX = ZoomFits(kZoomModeX);
+    m_graph.m_bZoomY = ZoomFits(kZoomModeY);
+    m_graph.m_bZoomXY = ZoomFits(kZoomModeXY);
+}
+
+void CVX300ViewerUpdateView::refreshZoomStates()
+{
+    // The mouse reads the flags at once; the menu and the tool bar follow the same answer.
+    storeZoomFlags();
+    emit zoomStatesChanged();
+}
+
 CVX300ViewerUpdateView::CommandState CVX300ViewerUpdateView::updateCommandState(int id)
 {
     CommandState s;
@@ -118,7 +144,7 @@ CVX300ViewerUpdateView::CommandState CVX300ViewerUpdateView::updateCommandState(
         const int mode = id == ID_ZOOM_X ? kZoomModeX : id == ID_ZOOM_Y ? kZoomModeY : kZoomModeXY;
         if (m_nFileState == kNoFile) {
             s.enabled = false;
-        } else if (m_nFileState == kFileJustOpened) {
+        } else if (m_nFileState == kFileJustOpened || !m_bFileShown) {
             s.enabled = true;
         } else {
             const bool fits = ZoomFits(mode);
@@ -140,9 +166,12 @@ CVX300ViewerUpdateView::CommandState CVX300ViewerUpdateView::updateCommandState(
     case ID_INTERVAL_VIEW:
         s.enabled = needsData;
         mark(m_graph.m_bIntervalView);
-        // The first state update after an open settles the file state.
-        if (m_nFileState == kFileJustOpened)
+        // The first state update after an open settles the file state; from then on the
+        // zoom commands follow their rules.
+        if (m_nFileState == kFileJustOpened) {
             m_nFileState = kFileSettled;
+            refreshZoomStates();
+        }
         break;
     case ID_X_AXIS_DATE_TIME: s.enabled = needsData; mark(m_graph.m_nXAxisMode == kAxisDateTime); break;
     case ID_X_AXIS_TIME: s.enabled = needsData; mark(m_graph.m_nXAxisMode == kAxisTime); break;
@@ -209,6 +238,7 @@ void CVX300ViewerUpdateView::OpenPath(const QString& path)
         g.m_dtDataStart = { g.m_dViewStart, true };
         g.m_dtDataEnd = { g.m_dViewEnd, true };
         m_nFileState = kFileJustOpened;
+        m_bFileShown = false;
         g.m_nDrawRequest = kDrawFull;
         g.m_bPointView = false;
         g.m_bZoomCommand = false;
@@ -252,6 +282,7 @@ void CVX300ViewerUpdateView::OnMultiFileOpen()
     if (g.m_nTimeFilterMode == 1) {
         if (g.OpenMultiFiles()) {
             m_nFileState = kFileJustOpened;
+            m_bFileShown = false;
             g.m_bOwnsFileBuffer = true;
             g.SetDrawRequest(kDrawCursorsOnly);
             g.m_dtDataEnd = { g.m_dViewEnd, true };
@@ -462,6 +493,7 @@ void CVX300ViewerUpdateView::zoomCommand(int mode)
     m_graph.m_bZoomY = mode == kZoomModeY;
     m_graph.m_bZoomXY = mode == kZoomModeXY;
     endCursorViews();
+    refreshZoomStates();
     emit commandStatesChanged();
 }
 

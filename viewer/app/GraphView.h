@@ -85,6 +85,9 @@ public:
 signals:
     // The command states may have changed (the frame refreshes its menus and buttons).
     void commandStatesChanged();
+    // The zoom commands' states were just recomputed: the menu and the tool bar follow at
+    // once, as the mouse's box does.
+    void zoomStatesChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -93,10 +96,17 @@ private:
     void setVisibilityByModel(bool always);
     void showOpenError(int code, bool merge);
     void zoomCommand(int mode);
+    // Stores whether each zoom kind fits now (read by the mouse's box) and tells the frame.
+    // Runs after every change the zoom rules read: open, zoom in, out and reset, a box, a
+    // paint, the scale dialogs.
+    void refreshZoomStates();
+    void storeZoomFlags();
     void endCursorViews();
 
     mdlViewProcess m_graph;
     int m_nFileState = kNoFile;
+    // The file opened last has been drawn at least once: its zoom rules can be read.
+    bool m_bFileShown = false;
     GraphWindow* m_window = nullptr;
     CChannelStateDlg* m_bar = nullptr;
     const ViewerDialogs* m_dialogs = nullptr;

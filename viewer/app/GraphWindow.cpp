@@ -82,7 +82,12 @@ mdlViewProcess::PaintResult GraphWindow::paintPicture(QImage& image)
     QPainter painter(&image);
     drawing::PainterSurface surface(painter);
     const Rect client { 0, 0, image.width(), image.height() };
-    return m_graph.m_bFileLoaded ? m_graph.DrawGraph(surface, client) : m_graph.DrawNoData(surface, client);
+    if (!m_graph.m_bFileLoaded)
+        return m_graph.DrawNoData(surface, client);
+    const mdlViewProcess::PaintResult result = m_graph.DrawGraph(surface, client);
+    if (result.copy)
+        emit pictureDrawn();
+    return result;
 }
 
 QImage GraphWindow::renderPicture(QSize size)

@@ -51,6 +51,9 @@ signals:
     // A cursor was placed: the channel bar shows the record's values or the statistics.
     void pointPlaced(std::size_t record);
     void intervalPlaced(std::size_t a, std::size_t b);
+    // A new picture of the loaded file was drawn: its layout and the zoom level's factors
+    // are up to date.
+    void pictureDrawn();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

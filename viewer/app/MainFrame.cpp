@@ -12,11 +12,13 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -41,6 +43,27 @@ QIcon buttonIcon(const char* face)
     p.drawText(pm.rect(), Qt::AlignCenter, QString::fromLatin1(face));
     return QIcon(pm);
 }
+
+// A pop-up whose captions may carry their key's name already ("X-Zoom (&X)   F5"): such an
+// item does not get the shortcut's text a second time; an item whose caption names no key
+// still shows its shortcut.
+class CommandMenu : public QMenu {
+public:
+    using QMenu::QMenu;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override
+    {
+        QMenu::initStyleOption(option, action);
+        const QString key = action->shortcut().toString(QKeySequence::NativeText);
+        if (key.isEmpty() || !action->text().endsWith(key))
+            return;
+        const qsizetype tab = option->text.indexOf(QLatin1Char('\t'));
+        if (tab >= 0)
+            option->text.truncate(tab);
+        option->reservedShortcutWidth = 0;
+    }
+};
 
 } // namespace
 
@@ -83,6 +106,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     m_bar->setTableEnabled(false);
     connect(m_bar, &CChannelStateDlg::repaintRequested, m_view, &CVX300ViewerUpdateView::Repaint);
     connect(m_view, &CVX300ViewerUpdateView::commandStatesChanged, this, &CMainFrame::scheduleStateUpdate);
+    connect(m_view, &CVX300ViewerUpdateView::zoomStatesChanged, this, &CMainFrame::updateZoomStates);
 
     buildActions();
     buildMenus();
@@ -137,7 +161,8 @@ void CMainFrame::buildActions()
 void CMainFrame::buildMenus()
 {
     for (const MenuInfo& m : viewerMenus()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(m.title));
+        QMenu* menu = new CommandMenu(QString::fromLatin1(m.title), menuBar());
+        menuBar()->addMenu(menu);
         for (int id : m.items) {
             if (id == 0)
                 menu->addSeparator();
@@ -197,14 +222,27 @@ void CMainFrame::scheduleStateUpdate()
     });
 }
 
+void CMainFrame::applyCommandState(int id, QAction* action)
+{
+    const CVX300ViewerUpdateView::CommandState s = m_view->updateCommandState(id);
+    action->setEnabled(s.enabled);
+    if (s.checked && action->isCheckable())
+        action->setChecked(*s.checked);
+}
+
 void CMainFrame::updateCommandStates()
 {
-    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
-        const CVX300ViewerUpdateView::CommandState s = m_view->updateCommandState(it.key());
-        it.value()->setEnabled(s.enabled);
-        if (s.checked && it.value()->isCheckable())
-            it.value()->setChecked(*s.checked);
-    }
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        applyCommandState(it.key(), it.value());
+}
+
+void CMainFrame::updateZoomStates()
+{
+    // At once, not at idle time: a box drawn right after a zoom must meet the same state
+    // as the button shows.
+    for (int id : { ID_ZOOM_X, ID_ZOOM_Y, ID_ZOOM_XY })
+        if (QAction* a = m_actions.value(id))
+            applyCommandState(id, a);
 }
 
 void CMainFrame::OnAppAbout()

@@ -46,6 +46,8 @@ private:
     void buildToolBar();
     void buildStatusBar();
     void scheduleStateUpdate();
+    void updateZoomStates();
+    void applyCommandState(int id, QAction* action);
 
     ViewerDialogs m_dialogs;
     CVX300ViewerUpdateView* m_view = nullptr;

@@ -26,6 +26,7 @@ const Font kPrintScaleFont { "MS Sans Serif", 16 };
 // The time-label font's height grows with the picture: 16 per 1024 pixels of its larger
 // side. Below 1024 pixels that height is 0, which stands for the face's usual height.
 constexpr int kDefaultLabelHeight = 13;
+constexpr double kSecondsPerDay = 86400.0;
 
 int lastVisibleChannel(const mdlViewProcess& v)
 {
@@ -378,23 +379,31 @@ void mdlViewProcess::PrintPageTimeLabels(Surface& dc, const PrintGeometry& g, in
     if (!(D > 0) || !(S > 0))
         return; // no display span, or a page past the data's end
     const int Wp = g.Wp;
-    // A millionth of a column above the cut: page lengths are differences of dates some
-    // 40000 days from zero, a little short of whole columns.
-    const auto part = [&](double x) { return static_cast<int>(std::clamp(x + 1e-6, 0.0, double(Wp))); };
+    // The page's share of the plot from whole seconds: page lengths are differences of
+    // dates some 40000 days from zero, a hair off whole seconds, and a full last page cut
+    // one column short would lose its last label. A span below a second keeps its share
+    // of the days.
+    const long long Ss = std::llround(S * kSecondsPerDay), Ds = std::llround(D * kSecondsPerDay);
+    const auto share = [&]() {
+        const double x = Ds > 0 ? double(Wp) * double(Ss) / double(Ds) : Wp * S / D + 1e-6;
+        return static_cast<int>(std::clamp(x, 0.0, double(Wp)));
+    };
     int o = 0, n = Wp;
     if (m_dPrintPageFraction != 0 && page == 1) {
-        o = Wp - part(Wp * S / D);
+        o = Wp - share();
         n = Wp - o;
     } else if (page == maxPage) {
-        n = part(Wp * S / D);
+        n = share();
         if (n == 0)
             return;
     }
     if (n <= 0)
         return;
+    // Each label's time on its nearest whole second.
     std::vector<double> t(static_cast<std::size_t>(o + n) + 1, 0.0);
     for (int j = 0; j <= n; ++j)
-        t[static_cast<std::size_t>(o + j)] = m_dPrintPageStart + j * S / n;
+        t[static_cast<std::size_t>(o + j)]
+            = std::round((m_dPrintPageStart + j * S / n) * kSecondsPerDay) / kSecondsPerDay;
     const int ref = o % g.cw == 0 ? o : (o + 1) % g.cw == 0 ? o + 1 : -1;
     drawPrintTimeLabels(*this, dc, g, t, o, true, ref, z.dDataStart);
 }

@@ -105,3 +105,42 @@ TEST(PainterSurface, PenStylesAndWidths)
     EXPECT_EQ(PainterSurface::qtPen({ PenStyle::DashDot, 1, kBlack }).style(), Qt::DashDotLine);
     EXPECT_EQ(PainterSurface::qtFont({ "System", 10 }).pixelSize(), 10);
 }
+
+// Texts reach the surface as the recorders' code page 949 bytes: they are drawn and
+// measured as the same Unicode text, whatever script they are in.
+TEST(PainterSurface, DrawsAndMeasuresCodePage949Texts)
+{
+    struct Case {
+        const char* bytes;
+        QString shown;
+    };
+    const Case cases[] = {
+        { "\xBF\xC2\xB5\xB5[%]", QStringLiteral(u"\uC628\uB3C4[%]") }, // a Korean word and its unit
+        { "CH01[mV]", QStringLiteral("CH01[mV]") },
+        { "\xB1\xE8", QStringLiteral(u"\uAE40") },
+    };
+    for (const Case& c : cases) {
+        const Font font { "Sans", 14 };
+        QImage viaSurface(160, 30, QImage::Format_RGB32), direct(160, 30, QImage::Format_RGB32);
+        viaSurface.fill(Qt::white);
+        direct.fill(Qt::white);
+        Size extent;
+        {
+            QPainter p(&viaSurface);
+            PainterSurface s(p);
+            s.setFont(font);
+            s.textOut(4, 3, c.bytes);
+            extent = s.textExtent(c.bytes);
+        }
+        {
+            QPainter p(&direct);
+            const QFont f = PainterSurface::qtFont(font);
+            p.setFont(f);
+            p.setPen(Qt::black);
+            p.drawText(QPoint(4, 3 + QFontMetrics(f).ascent()), c.shown);
+        }
+        const QFontMetrics fm(PainterSurface::qtFont(font));
+        EXPECT_EQ(extent.width, fm.horizontalAdvance(c.shown)) << c.bytes;
+        EXPECT_EQ(viaSurface, direct) << c.bytes;
+    }
+}

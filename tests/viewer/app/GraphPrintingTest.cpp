@@ -3,6 +3,7 @@
 // window over the program's frame, and the Print, Print Setup and Graph Save dialogs opened
 // by the frame's commands and driven as a user would. Runs offscreen.
 #include "platform/controls/MessageBox.h"
+#include "platform/drawing/PainterSurface.h"
 #include "viewer/app/ChannelStateBar.h"
 #include "viewer/app/GraphPrinting.h"
 #include "viewer/app/GraphView.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -51,12 +53,13 @@ std::uint32_t wordAt(long long s)
     return crafted::word(2010, 1, 11 + static_cast<int>(s / 86400), r / 3600, r / 60 % 60, r % 60);
 }
 
-// A day of 12 channels, one record a minute.
-crafted::Bytes dayFile()
+// A day of 12 channels, one record a minute; the first channel's name as given.
+crafted::Bytes dayFile(const std::string& firstName = {})
 {
     std::vector<crafted::Channel> chans;
     for (int c = 0; c < 12; ++c)
         chans.push_back({ "", "degC", 100.0f, 0.0f });
+    chans[0].name = firstName;
     crafted::Bytes f = crafted::header(2, chans);
     for (int k = 0; k <= 1440; ++k) {
         std::vector<float> v(12);
@@ -123,6 +126,18 @@ void chooseFileOutput(QPrintDialog& dialog, const QString& pdf)
     name->setText(pdf);
 }
 
+// Where a picture is not white, as a mask of the box: the ink of a text whatever its colour.
+QImage inkOf(const QImage& picture, const QRect& box)
+{
+    QImage mask(box.size(), QImage::Format_Mono);
+    mask.fill(0);
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            if (picture.pixel(box.left() + x, box.top() + y) != qRgb(255, 255, 255))
+                mask.setPixel(x, y, 1);
+    return mask;
+}
+
 class GraphPrintingTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -167,10 +182,10 @@ protected:
 
     // The day file open in a shown frame; `paged` zooms the display to 7.2 h .. 12 h of the
     // day, which cuts the printout into six pages with the display on page 3.
-    void open(bool paged)
+    void open(bool paged, const std::string& firstName = {})
     {
         QDir().mkpath(path("CFG"));
-        crafted::write(path("day.vxg").toStdString(), dayFile());
+        crafted::write(path("day.vxg").toStdString(), dayFile(firstName));
         frame = std::make_unique<CMainFrame>();
         frame->channelBar()->setSettingsPath(path("CFG/FileSaveList.CFG"));
         frame->resize(1280, 900);
@@ -555,4 +570,85 @@ TEST_F(GraphPrintingTest, GraphSaveDialogWritesTheGraphWindowAsBmpAndCancelWrite
         d.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Cancel)->click();
     }));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
+}
+
+// The printed title of a channel named in code page 949 reads the Korean word, and stands
+// where its own width puts it: its right part a sixth of its width past the axis.
+TEST_F(GraphPrintingTest, KoreanChannelNameOnThePrintedPageAndInThePreview)
+{
+    open(true, "\xBF\xC2\xB5\xB5");
+    // Its unit "%" as the Y-scale dialog sets it; the channel alone on the page.
+    std::snprintf(graph().m_channels[0].szUnit, sizeof graph().m_channels[0].szUnit, "%%");
+    graph().m_bChannelVisible.fill(false);
+    graph().m_bChannelVisible[0] = true;
+    mdlViewProcess::PrintJob job;
+    job.currentPage = 3;
+    const QImage picture = renderPrintPicture(graph(), QSize(1000, 600), job);
+    const QString title = QStringLiteral(u"\uC628\uB3C4[%]");
+    const QFont font = vx::drawing::PainterSurface::qtFont({ "MS Sans Serif", 18 });
+    const QFontMetrics fm(font);
+    const int tw = fm.horizontalAdvance(title);
+    const QPoint at(60 + tw / 6 - tw, 60 - 40);
+    const QRect box = QRect(at.x() - 4, at.y(), tw + 8, fm.height()) & picture.rect();
+    ASSERT_GE(box.left(), 0);
+    QImage reference(picture.size(), QImage::Format_RGB32);
+    reference.fill(Qt::white);
+    {
+        QPainter p(&reference);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPoint(at.x(), at.y() + fm.ascent()), title);
+    }
+    EXPECT_EQ(inkOf(picture, box), inkOf(reference, box));
+    EXPECT_TRUE(picture.save(screenshotPath("viewer_print_picture_korean.png")));
+
+    // The preview of the same page, as the user sees it.
+    bool shown = false;
+    QTimer::singleShot(200, [&] {
+        auto* view = qobject_cast<print::CMultiPagePreviewView*>(QApplication::activeModalWidget());
+        if (!view)
+            return;
+        shown = true;
+        view->resize(1200, 700);
+        QTest::qWait(100);
+        EXPECT_TRUE(view->grab().save(screenshotPath("viewer_print_preview_korean.png")));
+        view->reject();
+    });
+    frame->dialogs().printPreview(frame->view(), graph());
+    EXPECT_TRUE(shown);
+}
+
+// The preview draws the page at screen size, far smaller than the picture rendered at the
+// view's size: every one-pixel column line of the plot still shows there. The printed page
+// stretches the picture as it is.
+TEST_F(GraphPrintingTest, PreviewPageKeepsEveryThinLineOfThePicture)
+{
+    open(false);
+    const QSize client(1280, 700);
+    const mdlViewProcess::PrintGeometry geo = graph().PrintLayout(client.width(), client.height(), { 60, 60, 60, 60 });
+    // A page of 11 x 8.5 inches at 50 dpi: the picture goes to 25..550 by 100..375.
+    QImage page(550, 425, QImage::Format_RGB32);
+    page.setDotsPerMeterX(1969);
+    page.setDotsPerMeterY(1969);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        printGraphPage(painter, page.rect(), 2, graph(), client, 1, path("CFG/Preview.bmp"), nullptr, true);
+    }
+    EXPECT_TRUE(page.save(screenshotPath("viewer_preview_page_small.png")));
+    const double sx = 525.0 / client.width(), sy = 275.0 / client.height();
+    // A column line shows as a darker column all down the plot (a curve crosses it only
+    // here and there).
+    const int top = 100 + static_cast<int>(geo.T * sy) + 2, bottom = 100 + static_cast<int>(geo.bottom * sy) - 2;
+    for (int k = 0; k <= 12; ++k) {
+        const int x = 25 + static_cast<int>((geo.L + k * geo.cw) * sx);
+        int dark = 0;
+        for (int y = top; y < bottom; ++y) {
+            int darkest = 255;
+            for (int dx = -1; dx <= 1; ++dx)
+                darkest = std::min(darkest, qGray(page.pixel(x + dx, y)));
+            dark += darkest < 235 ? 1 : 0;
+        }
+        EXPECT_GT(dark, (bottom - top) * 9 / 10) << "column line " << k;
+    }
 }

@@ -2,6 +2,7 @@
 // command states, the channel state bar with its settings file, and the graph on screen.
 // Runs offscreen; message boxes and dialogs are answered by handlers.
 #include "monitor/recording/DataRecorder.h"
+#include "platform/drawing/PainterSurface.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/grid/GridView.h"
 #include "viewer/app/ChannelStateBar.h"
@@ -17,7 +18,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QStyleOptionMenuItem>
+#include <QPainter>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -56,6 +60,32 @@ crafted::Bytes dayFile(std::uint8_t model = 2)
         crafted::addRecord(f, wordAt(k * 60LL), v);
     }
     return f;
+}
+
+// Where a picture is not white, as a mask of the box: the ink of a text whatever its colour.
+QImage inkOf(const QImage& picture, const QRect& box)
+{
+    QImage mask(box.size(), QImage::Format_Mono);
+    mask.fill(0);
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            if (picture.pixel(box.left() + x, box.top() + y) != qRgb(255, 255, 255))
+                mask.setPixel(x, y, 1);
+    return mask;
+}
+
+// A text drawn as a surface draws it, top-left at `at`, on white: its ink in `box`.
+QImage inkOfText(const QString& text, const QFont& font, QPoint at, QSize size, const QRect& box)
+{
+    QImage reference(size, QImage::Format_RGB32);
+    reference.fill(Qt::white);
+    {
+        QPainter p(&reference);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPoint(at.x(), at.y() + QFontMetrics(font).ascent()), text);
+    }
+    return inkOf(reference, box);
 }
 
 class ViewerWindowTest : public ::testing::Test {
@@ -575,4 +605,87 @@ TEST_F(ViewerWindowTest, ScreenshotOfADayOfTwelveChannels)
     }
     // Above the plot only titles; the band under the plot holds the time labels.
     EXPECT_EQ(img.pixelColor(1150, 20), QColor(Qt::white));
+}
+
+// A channel named in code page 949 (a Korean word, bytes BF C2 B5 B5) shows as that word in
+// the title over the graph, as the channel bar shows it.
+TEST_F(ViewerWindowTest, KoreanChannelNameInTheTitleOverTheGraph)
+{
+    crafted::Bytes f0 = crafted::header(0, { { "\xBF\xC2\xB5\xB5", "%", 100.0f, 0.0f }, { "", "mV", 100.0f, 0.0f } });
+    for (int k = 0; k <= 120; ++k)
+        crafted::addRecord(f0, wordAt(k * 60LL),
+                           { static_cast<float>(50 + 40 * std::sin(k / 20.0)), static_cast<float>(30 + k % 20) });
+    write("korean.vxg", f0);
+    auto f = makeFrame();
+    f->resize(1280, 900);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    CVX300ViewerUpdateView& v = *f->view();
+    v.OpenPath(path("korean.vxg"));
+    QTest::qWait(50);
+    const QString word = QStringLiteral(u"\uC628\uB3C4");
+    EXPECT_EQ(f->channelBar()->table().text(1, CChannelStateDlg::kColName), word);
+
+    const QImage img = v.graphWindow()->renderPicture({ 1200, 700 });
+    const mdlViewProcess& g = v.graph();
+    const QFont font = vx::drawing::PainterSurface::qtFont({ "System", 10 });
+    const QString title = word + QStringLiteral("[%]");
+    const QPoint at(g.m_nMarginLeft - 40, 0);
+    const QRect box(at, QSize(QFontMetrics(font).horizontalAdvance(title) + 8, QFontMetrics(font).height()));
+    const QImage ink = inkOf(img, box);
+    EXPECT_FALSE(ink.isNull());
+    EXPECT_EQ(ink, inkOfText(title, font, at, img.size(), box)) << "the title reads the Korean word and its unit";
+
+    const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(out);
+    EXPECT_TRUE(f->grab().save(out + "/viewer_korean_channel_name.png"));
+}
+
+namespace {
+
+// What a menu draws for one of its items: the style option it builds for the item.
+struct MenuItemText : QMenu {
+    static QString of(const QMenu* menu, const QAction* action)
+    {
+        QStyleOptionMenuItem option;
+        (menu->*(&MenuItemText::initStyleOption))(&option, action);
+        return option.text;
+    }
+};
+
+} // namespace
+
+// Every menu item shows its key once: the captions that carry their key's name get no
+// second one from the shortcut, and those that do not still show their shortcut.
+TEST_F(ViewerWindowTest, MenuItemsShowTheirKeyOnce)
+{
+    auto f = makeFrame();
+    int items = 0;
+    for (QAction* top : f->menuBar()->actions()) {
+        const QMenu* menu = top->menu();
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            ++items;
+            const QString shown = MenuItemText::of(menu, a);
+            const QString key = a->shortcut().toString(QKeySequence::NativeText);
+            if (key.isEmpty())
+                continue;
+            EXPECT_EQ(shown.count(key), 1) << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith(a->text())) << shown.toStdString();
+        }
+    }
+    EXPECT_EQ(items, 33);
+    QMenu* zoom = f->menuBar()->actions()[1]->menu();
+    EXPECT_EQ(MenuItemText::of(zoom, f->action(ID_ZOOM_X)), "X-Zoom (&X)           F5");
+    // The Zoom menu as it opens, for a look.
+    zoom->popup(QPoint(0, 0));
+    QTest::qWait(50);
+    const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(out);
+    EXPECT_TRUE(zoom->grab().save(out + "/viewer_zoom_menu.png"));
+    zoom->hide();
+    const QMenu* file = f->menuBar()->actions()[0]->menu();
+    EXPECT_EQ(MenuItemText::of(file, f->action(ID_FILE_PRINT)), "Print(&P)\tCtrl+P");
 }

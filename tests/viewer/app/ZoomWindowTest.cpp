@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -225,4 +226,94 @@ TEST_F(ZoomWindow, PointCursorOnAZoomedGraphAndItsPicture)
     drag({ L() + Wp() / 5, 300 }, { L() + 3 * Wp() / 5, 300 });
     EXPECT_FALSE(barText(1, CChannelStateDlg::kColMax).trimmed().isEmpty());
     EXPECT_TRUE(frame->grab().save(out + "/viewer_zoomed_interval.png"));
+}
+
+namespace {
+
+// A hundred records one second apart.
+crafted::Bytes hundredSeconds()
+{
+    std::vector<std::pair<long long, float>> recs;
+    for (long long s = 0; s < 100; ++s)
+        recs.push_back({ s, static_cast<float>(s) });
+    return fileOf(recs);
+}
+
+} // namespace
+
+// With 12 seconds or less on show no further X or XY zoom is offered: the tool bar, the
+// menu and the mouse's box all follow the state as soon as anything their rules read
+// changes, without the menu being opened first.
+TEST_F(ZoomWindow, XAndXYZoomStopAtTwelveSecondsEverywhereAtOnce)
+{
+    open(hundredSeconds());
+    QToolBar* bar = frame->toolBar();
+    auto button = [&](int id) { return bar->widgetForAction(frame->action(id)); };
+    auto offered = [&](int id) {
+        const bool on = frame->action(id)->isEnabled();
+        EXPECT_EQ(button(id)->isEnabled(), on) << id;
+        return on;
+    };
+    // 99 seconds across the plot: x of the second s from the start.
+    auto xAt = [&](double s) { return L() + static_cast<int>(std::lround(s * Wp() / 99.0)); };
+    auto box = [&](double from, double to, int y = 300) {
+        QTest::mousePress(gw, Qt::LeftButton, {}, QPoint(xAt(from), y));
+        QTest::mouseMove(gw, QPoint(xAt(to), y));
+        QTest::mouseRelease(gw, Qt::LeftButton, {}, QPoint(xAt(to), y));
+    };
+
+    frame->runCommand(ID_ZOOM_X);
+    settle();
+    ASSERT_TRUE(offered(ID_ZOOM_X));
+    box(10, 18);
+    settle();
+    ASSERT_EQ(g().m_nZoomLevel, 1);
+    EXPECT_LE(g().DisplayedSeconds(), 12);
+    EXPECT_FALSE(offered(ID_ZOOM_X));
+    EXPECT_FALSE(offered(ID_ZOOM_XY));
+    EXPECT_TRUE(offered(ID_ZOOM_Y));
+    EXPECT_FALSE(g().m_bZoomX);
+    // A further box is ignored: the window keeps its eight seconds.
+    box(2, 6);
+    settle();
+    EXPECT_EQ(g().m_nZoomLevel, 1);
+
+    // Zoom Out offers X zoom again; a box followed at once by another (no event handled in
+    // between) zooms only once.
+    frame->runCommand(ID_ZOOM_OUT);
+    settle();
+    EXPECT_EQ(g().m_nZoomLevel, 0);
+    EXPECT_TRUE(offered(ID_ZOOM_X));
+    box(10, 18);
+    box(2, 6);
+    EXPECT_EQ(g().m_nZoomLevel, 1);
+    EXPECT_FALSE(g().m_bZoomX);
+    settle();
+    frame->runCommand(ID_ZOOM_RESET);
+    EXPECT_TRUE(offered(ID_ZOOM_X));
+    EXPECT_TRUE(g().m_bZoomX);
+    settle();
+
+    // The Y-scale dialog narrows every scale to a thousandth: no Y zoom fits any more, at
+    // once; Y-Auto Scale widens them and Y zoom is back.
+    frame->runCommand(ID_ZOOM_Y);
+    frame->dialogs().yScale = [](QWidget*, mdlViewProcess& gr) {
+        for (int c = 0; c < 12; ++c) {
+            gr.m_strEditScaleMax[c] = "0.001";
+            gr.m_strEditScaleMin[c] = "0";
+            gr.m_strUnit[c] = "mV";
+        }
+        return true;
+    };
+    frame->runCommand(ID_Y_SCALE);
+    EXPECT_FALSE(offered(ID_ZOOM_Y));
+    EXPECT_FALSE(offered(ID_ZOOM_XY));
+    EXPECT_FALSE(g().m_bZoomY);
+    QTest::mousePress(gw, Qt::LeftButton, {}, QPoint(L() + 10, T() + 10));
+    QTest::mouseMove(gw, QPoint(L() + 10, T() + Hp() / 2));
+    QTest::mouseRelease(gw, Qt::LeftButton, {}, QPoint(L() + 10, T() + Hp() / 2));
+    EXPECT_EQ(g().m_nZoomLevel, 0);
+    frame->runCommand(ID_Y_AUTO_SCALE);
+    EXPECT_TRUE(offered(ID_ZOOM_Y));
+    EXPECT_TRUE(g().m_bZoomY);
 }

@@ -270,6 +270,50 @@ TEST_F(Print, ElevenHourDataPrintsFivePagesOfThreeHours)
     EXPECT_NEAR((g.m_dPrintPageEnd - kDay) / kHour, 11, 1e-6);
 }
 
+// A file of 10:00 to 11:00 zoomed to a quarter of an hour prints four pages; the last is
+// a full page and carries all thirteen labels, each on its whole second.
+TEST_F(Print, FullLastPageCarriesAllItsLabelsOnWholeSeconds)
+{
+    std::vector<std::pair<long long, std::vector<float>>> recs;
+    for (long long s = 10 * 3600; s <= 11 * 3600; s += 10)
+        recs.push_back({ s, std::vector<float>(12, static_cast<float>(s % 100)) });
+    ASSERT_TRUE(graph.load(recs));
+    g.m_bChannelVisible.fill(false);
+    g.m_bChannelVisible[0] = true;
+    RecordingSurface screen;
+    g.DrawGraph(screen, { 0, 0, 780, 490 });
+    ASSERT_TRUE(g.HasZoomStack());
+    display(kDay + 10 * kHour, kDay + 10.25 * kHour);
+    for (const int mode : { kAxisDateTime, kAxisElapsed }) {
+        g.m_nXAxisMode = mode;
+        mdlViewProcess::PrintJob job;
+        std::vector<std::string> times;
+        for (int p = 1; p <= 4; ++p) {
+            job.currentPage = p;
+            RecordingSurface s;
+            g.RenderPrintGraph(s, job, W, H);
+            times.clear();
+            for (const Primitive& t : s.texts())
+                if (t.y1 == 540 + 10)
+                    times.push_back(t.text);
+        }
+        ASSERT_EQ(job.maxPage, 4);
+        std::vector<std::string> want;
+        for (int k = 0; k <= 12; ++k) {
+            const int s = 45 * 60 + 75 * k; // from 10:45:00 every 75 seconds
+            char text[16];
+            if (mode == kAxisDateTime)
+                std::snprintf(text, sizeof text, "%02d:%02d:%02d", 10 + s / 3600, s / 60 % 60, s % 60);
+            else // the time since the data start at 10:00
+                std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+            want.push_back(text);
+        }
+        if (mode == kAxisElapsed)
+            want[0] = "10:45:00"; // the reference label shows its own time
+        EXPECT_EQ(times, want) << mode;
+    }
+}
+
 TEST_F(Print, TimeLabelsByAxisMode)
 {
     load(600, 86400);

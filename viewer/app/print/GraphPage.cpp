@@ -3,6 +3,8 @@
 #include "platform/text/ByteText.h"
 #include "viewer/engine/PrintPages.h"
 
+#include <QPainter>
+
 namespace vx::viewer::print {
 
 int layoutLength(const QString& text) {
@@ -17,7 +19,7 @@ int spaces(const QString& s) { return static_cast<int>(s.count(QLatin1Char(' '))
 
 } // namespace
 
-void PrintGraphPage(CPage& page, const GraphPageTexts& t, const QImage& graph) {
+void PrintGraphPage(CPage& page, const GraphPageTexts& t, const QImage& graph, bool smooth) {
     // 1. Title, boxed when asked, always printed centred in bold italics.
     if (!t.title.isEmpty()) {
         if (t.titleOutline) {
@@ -75,7 +77,13 @@ void PrintGraphPage(CPage& page, const GraphPageTexts& t, const QImage& graph) {
     if (!graph.isNull() && page.painter() != nullptr) {
         const int top = page.rowUnits(2.0), left = page.columnUnits(0.5);
         const int bottom = page.rowUnits(7.5), right = page.columnUnits(11.0);
-        page.painter()->drawImage(QRect(left, top, right - left, bottom - top), graph);
+        QPainter& painter = *page.painter();
+        const QRect box(left, top, right - left, bottom - top);
+        const QSize pixels = painter.combinedTransform().mapRect(QRectF(box)).toRect().size();
+        if (smooth && !pixels.isEmpty() && (pixels.width() < graph.width() || pixels.height() < graph.height()))
+            painter.drawImage(box, graph.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        else
+            painter.drawImage(box, graph);
     }
 
     // 6. Tail.

@@ -26,7 +26,9 @@ struct GraphPageTexts {
 int layoutLength(const QString& text);
 
 // Lays out the page. The graph is the image just rendered for this page (never a file
-// left by an earlier print); it is stretched to 0.5-11.0 by 2.0-7.5 inches.
-void PrintGraphPage(CPage& page, const GraphPageTexts& texts, const QImage& graph);
+// left by an earlier print); it is stretched to 0.5-11.0 by 2.0-7.5 inches. With `smooth`
+// a picture larger than its box is scaled down by averaging, so that its one-pixel lines
+// stay visible on a small (preview) page; otherwise it is stretched as it is.
+void PrintGraphPage(CPage& page, const GraphPageTexts& texts, const QImage& graph, bool smooth = false);
 
 } // namespace vx::viewer::print
