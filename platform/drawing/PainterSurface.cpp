@@ -78,27 +78,35 @@ void PainterSurface::span(int x1, int y1, int x2, int y2)
             line[x] = rgb;
         return;
     }
-    // Any other line, both ends included (Bresenham). A line far outside the image is cut
-    // to the image's band first so that it costs no more than the pixels it can touch.
+    // Any other line, both ends included (Bresenham): the coordinate along the longer axis
+    // moves by one at each step k, the other by ceil((2·k·minor − major) / (2·major)),
+    // which is where the step-by-step error term puts it. Only the steps whose longer-axis
+    // coordinate lies on the image are worked out, so that a line reaching far beyond the
+    // image (a curve value at the coordinate band's edge) costs no more than the pixels it
+    // can touch.
     const long long dx = std::llabs(static_cast<long long>(x2) - x1), dy = std::llabs(static_cast<long long>(y2) - y1);
-    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    long long err = dx - dy;
-    int x = x1, y = y1;
-    const long long steps = std::max(dx, dy);
-    for (long long i = 0; i <= steps; ++i) {
-        put(x, y);
-        const long long e2 = 2 * err;
-        if (e2 > -dy) {
-            err -= dy;
-            x += sx;
-        }
-        if (e2 < dx) {
-            err += dx;
-            y += sy;
-        }
-        // Once the line has left the image on the side it is heading to, nothing more shows.
-        if ((sx > 0 && x >= w) || (sx < 0 && x < 0) || (sy > 0 && y >= h) || (sy < 0 && y < 0))
-            break;
+    const bool steep = dy >= dx;
+    const long long major = steep ? dy : dx, minor = steep ? dx : dy;
+    const int majorFrom = steep ? y1 : x1, minorFrom = steep ? x1 : y1;
+    const int majorStep = (steep ? y1 < y2 : x1 < x2) ? 1 : -1, minorStep = (steep ? x1 < x2 : y1 < y2) ? 1 : -1;
+    const long long majorSize = steep ? h : w;
+    long long kFrom = 0, kTo = major;
+    if (majorStep > 0) {
+        kFrom = std::max(kFrom, -static_cast<long long>(majorFrom));
+        kTo = std::min(kTo, majorSize - 1 - majorFrom);
+    } else {
+        kFrom = std::max(kFrom, static_cast<long long>(majorFrom) - (majorSize - 1));
+        kTo = std::min(kTo, static_cast<long long>(majorFrom));
+    }
+    for (long long k = kFrom; k <= kTo; ++k) {
+        const long long a = 2 * k * minor - major, b = 2 * major;
+        const long long offset = a >= 0 ? (a + b - 1) / b : -(-a / b);
+        const int along = majorFrom + static_cast<int>(majorStep * k);
+        const int across = minorFrom + static_cast<int>(minorStep * offset);
+        if (steep)
+            put(across, along);
+        else
+            put(along, across);
     }
 }
 

@@ -1,5 +1,6 @@
 // Decoding speed of a large data file: 1,000,000 records (about 61 MB).
 #include "datafile/DataFile.h"
+#include "tests/support/BenchTemp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +43,7 @@ struct SampleFile {
     SampleFile()
     {
         path = std::filesystem::temp_directory_path() / ("vx_bench_" + std::to_string(::getpid()) + ".VXG");
+        vx::test::removeWhenDone(path);
         const auto bytes = makeFileBytes();
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

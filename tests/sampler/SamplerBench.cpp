@@ -3,6 +3,7 @@
 #include "sampler/SamplingDlg.h"
 #include "viewer/app/DirTreeCtrl.h"
 #include "DataFileFixture.h"
+#include "tests/support/BenchTemp.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -24,6 +25,7 @@ const QString& inputFile()
     static QTemporaryDir dir;
     static QString path;
     if (path.isEmpty()) {
+        vx::test::removeWhenDone(dir.path().toStdString());
         path = dir.filePath(QStringLiteral("BIG.VXG"));
         QByteArray bytes = fixture::header();
         bytes.reserve(512 + 64 * kRecords);

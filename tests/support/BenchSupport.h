@@ -1,6 +1,8 @@
 // Helpers of the benchmark programs that run windows: the application, the event loop for a
-// while, and the process's CPU time.
+// while, and the process's CPU time; with those of BenchTemp.h for what they generate.
 #pragma once
+
+#include "tests/support/BenchTemp.h"
 
 #include <QApplication>
 #include <QByteArray>

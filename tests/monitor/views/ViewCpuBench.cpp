@@ -35,6 +35,7 @@ void BM_BarView12PollingTwoRecorders(benchmark::State& state)
         return;
     }
     QTemporaryDir dir;
+    vx::test::RemovalOnInterrupt removal(dir.path().toStdString());
     vx::monitor::test::writeSimProgramFolder(dir.path(), line.pcDevice(), 2);
 
     Globals g;

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <random>
 
 using namespace vx::drawing;
 
@@ -142,5 +145,61 @@ TEST(PainterSurface, DrawsAndMeasuresCodePage949Texts)
         const QFontMetrics fm(PainterSurface::qtFont(font));
         EXPECT_EQ(extent.width, fm.horizontalAdvance(c.shown)) << c.bytes;
         EXPECT_EQ(viaSurface, direct) << c.bytes;
+    }
+}
+
+namespace {
+
+// A line drawn step by step with Bresenham's error term from one end to the other, both
+// ends included: the definition the surface's direct lines are held to.
+void referenceLine(QImage& img, int x1, int y1, int x2, int y2, QRgb rgb)
+{
+    const long long dx = std::llabs(static_cast<long long>(x2) - x1), dy = std::llabs(static_cast<long long>(y2) - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    long long err = dx - dy;
+    int x = x1, y = y1;
+    for (long long i = 0; i <= std::max(dx, dy); ++i) {
+        if (x >= 0 && x < img.width() && y >= 0 && y < img.height())
+            img.setPixel(x, y, rgb);
+        const long long e2 = 2 * err;
+        if (e2 > -dy) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+} // namespace
+
+// Lines of every slope and direction, some reaching far beyond the image (as curve values
+// at the coordinate band's edge do), put the pixels of the step-by-step line and no others.
+TEST(PainterSurface, DirectLinesArePixelsOfTheStepByStepLine)
+{
+    std::mt19937 rng(20261214);
+    auto coordinate = [&rng](int size) {
+        switch (rng() % 6) {
+        case 0: return static_cast<int>(rng() % 2 ? kCoordinateLimit : -kCoordinateLimit);
+        case 1: return static_cast<int>(rng() % 4001) - 2000;
+        default: return static_cast<int>(rng() % static_cast<unsigned>(size + 40)) - 20;
+        }
+    };
+    for (int i = 0; i < 1000; ++i) {
+        QImage drawn(100, 60, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QImage expected = drawn;
+        const int x1 = coordinate(100), y1 = coordinate(60), x2 = coordinate(100), y2 = coordinate(60);
+        {
+            QPainter p(&drawn);
+            PainterSurface s(p);
+            s.setPen({ PenStyle::Solid, 1, { 255, 0, 0 } });
+            s.moveTo(x1, y1);
+            s.lineTo(x2, y2);
+        }
+        referenceLine(expected, x1, y1, x2, y2, qRgb(255, 0, 0));
+        ASSERT_TRUE(drawn == expected) << "(" << x1 << "," << y1 << ") to (" << x2 << "," << y2 << ")";
     }
 }

@@ -3,8 +3,11 @@
 //    the test itself;
 //  - SimulatedLine: the recorder simulator serving on one end of such a pair.
 // Paths are unique per object, so tests may run in parallel; the processes end with the
-// object, and with the test process should it die first.
+// object, and with the test process should it die first; the folder goes with the object,
+// and also when the process is interrupted.
 #pragma once
+
+#include "tests/support/BenchTemp.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -41,6 +44,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    vx::test::RemovalOnInterrupt m_removal { m_dir.path().toStdString() };
     QProcess m_socat;
     QString m_nearDevice;
     QString m_farDevice;
@@ -76,6 +80,7 @@ private:
 
     QTemporaryDir m_dir;
     QStringList m_recorders;
+    vx::test::RemovalOnInterrupt m_removal { m_dir.path().toStdString() };
     QString m_script;
     QString m_pcDevice;
     bool m_ok = false;

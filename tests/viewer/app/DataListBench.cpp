@@ -3,6 +3,7 @@
 // Run from a Release build: bench_viewer_dialogs
 #include "viewer/app/DataListDlg.h"
 #include "viewer/engine/ViewProcess.h"
+#include "tests/support/BenchSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -32,6 +33,7 @@ fs::path dayFile()
 {
     static const fs::path path = [] {
         const fs::path p = fs::temp_directory_path() / "vx-datalist-bench.vxg";
+        vx::test::removeWhenDone(p);
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         std::vector<std::uint8_t> header(512, 0);
         const char sig[] = "VX300 LOG DATA";
@@ -51,14 +53,15 @@ fs::path dayFile()
     return path;
 }
 
-QApplication& app()
+// The preview's settings file the dialog writes.
+fs::path previewSettings()
 {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = { name, nullptr };
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
+    static const fs::path p = [] {
+        const fs::path s = fs::temp_directory_path() / "vx-bench-preview.cfg";
+        vx::test::removeWhenDone(s);
+        return s;
+    }();
+    return p;
 }
 
 struct Fixture {
@@ -66,9 +69,9 @@ struct Fixture {
     std::unique_ptr<CDataListDlg> dlg;
     Fixture()
     {
-        app();
+        vx::test::benchApp("bench_viewer_dialogs");
         view.OpenDataFile(dayFile().string());
-        dlg = std::make_unique<CDataListDlg>(view, nullptr, (fs::temp_directory_path() / "vx-bench-preview.cfg").string().c_str());
+        dlg = std::make_unique<CDataListDlg>(view, nullptr, previewSettings().string().c_str());
         dlg->OnTimer();
         dlg->pageEdit()->setText(QStringLiteral("1"));
     }

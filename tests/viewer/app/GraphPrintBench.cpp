@@ -77,6 +77,7 @@ void PrintAllPages(benchmark::State& state)
     f.g.m_nActiveZoomMode = kZoomModeX;
     const int count = f.g.GetPrintPageCount();
     QTemporaryDir dir;
+    vx::test::RemovalOnInterrupt removal(dir.path().toStdString());
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -114,6 +115,7 @@ void WritePreviewFile(benchmark::State& state)
     QImage picture(1600, 1000, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QTemporaryDir dir;
+    vx::test::RemovalOnInterrupt removal(dir.path().toStdString());
     for (auto _ : state)
         saveBitmapFile(picture, dir.path() + "/Preview.bmp");
 }

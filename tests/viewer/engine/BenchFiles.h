@@ -1,6 +1,9 @@
 // What the viewer's benchmarks share: a GUI application for the fonts, generated data
-// files of n records (deleted at exit) and the process's memory peak.
+// files of n records (deleted at exit, also when the program is interrupted) and the
+// process's memory peak.
 #pragma once
+
+#include "tests/support/BenchTemp.h"
 
 #include <QGuiApplication>
 
@@ -21,16 +24,17 @@ namespace vx::viewer::bench {
 
 namespace fs = std::filesystem;
 
-// Text needs the font machinery of a GUI application.
+// Text needs the font machinery of a GUI application. Never destroyed: taken down from the
+// exit handlers, after Qt's own globals, it would crash the program's end.
 inline void ensureApp()
 {
-    static std::unique_ptr<QGuiApplication> app;
+    static QGuiApplication* app = nullptr;
     if (!app) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "vx_viewer_bench";
         static char* argv[] = { name, nullptr };
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app = new QGuiApplication(argc, argv);
     }
 }
 
@@ -42,13 +46,19 @@ inline void putBE32(std::uint8_t* p, std::uint32_t w)
     p[3] = static_cast<std::uint8_t>(w);
 }
 
-// n records one second apart from 2025/01/01, 12 channels of slow waves with noise.
-inline fs::path generated(std::uint64_t n, const std::string& stem)
+// What the records hold: slow waves with noise, or (a damaged file) every value infinite,
+// the sign changing from record to record.
+enum class Values { Waves, Infinities };
+
+// n records one second apart from 2025/01/01, 12 channels of the given values.
+inline fs::path generated(std::uint64_t n, const std::string& stem, Values values = Values::Waves)
 {
-    static std::map<std::uint64_t, fs::path> files;
-    if (auto it = files.find(n); it != files.end())
-        return it->second;
-    const fs::path path = fs::temp_directory_path() / (stem + "-" + std::to_string(n) + ".vxg");
+    static std::map<fs::path, bool> files;
+    const fs::path path = fs::temp_directory_path()
+                          / (stem + "-" + std::to_string(n) + (values == Values::Infinities ? "-inf" : "") + ".vxg");
+    if (files.count(path))
+        return path;
+    vx::test::removeWhenDone(path);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     std::vector<std::uint8_t> header(512, 0);
     const char sig[] = "VX300 LOG DATA";
@@ -65,8 +75,10 @@ inline fs::path generated(std::uint64_t n, const std::string& stem)
         putBE32(rec, static_cast<std::uint32_t>(s | mi << 6 | h << 12 | d << 17 | mo << 22 | (y - 2000) << 26));
         for (int c = 0; c < 12; ++c) {
             noise = noise * 1664525u + 1013904223u;
-            const float v = static_cast<float>(50 + 40 * std::sin(static_cast<double>(k) / (5000.0 + 700 * c) + c)
-                                               + static_cast<double>(noise >> 24) / 64.0);
+            float v = static_cast<float>(50 + 40 * std::sin(static_cast<double>(k) / (5000.0 + 700 * c) + c)
+                                         + static_cast<double>(noise >> 24) / 64.0);
+            if (values == Values::Infinities)
+                v = k % 2 ? -INFINITY : INFINITY;
             std::uint32_t b;
             std::memcpy(&b, &v, 4);
             putBE32(rec + 4 + 4 * c, b);
@@ -82,21 +94,15 @@ inline fs::path generated(std::uint64_t n, const std::string& stem)
     }
     out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
     out.close();
-    if (files.empty())
-        std::atexit([] {
-            for (const auto& [count, p] : files)
-                fs::remove(p);
-        });
-    files[n] = path;
+    files[path] = true;
     return path;
 }
 
 // The yardstick the figures are given against: cat of the same file to /dev/null.
 inline void catFile(benchmark::State& state, const fs::path& path)
 {
-    const std::string command = "cat '" + path.string() + "' >/dev/null";
     for (auto _ : state)
-        if (std::system(command.c_str()) != 0)
+        if (vx::test::runProgram({ "cat", path.string() }) != 0)
             state.SkipWithError("cat failed");
     state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
 }

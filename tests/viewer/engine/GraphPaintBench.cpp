@@ -1,10 +1,12 @@
 // The full-view paint of large files, and open plus first paint against reading the file
 // with cat. Run from a Release build:
-//   bench_viewer_graph --benchmark_filter=1M     (1,000,000 records x 12 channels)
+//   bench_viewer_graph --benchmark_filter=1M     (1,000,000 records x 12 channels; also a
+//                                                 damaged file of infinite values)
 //   bench_viewer_graph --benchmark_filter=2GB    (31,500,000 records, a 2 GB file)
 // Report open + first paint as a ratio to Cat of the same file in the same run; the peak
 // memory comes from /usr/bin/time -v of one run (the counter peak_MB gives it too).
-// The files are generated into the temporary folder and deleted at exit.
+// The files are generated into the temporary folder and deleted at exit, also when the
+// program is interrupted.
 #include "platform/drawing/PainterSurface.h"
 #include "viewer/engine/ViewProcess.h"
 #include "BenchFiles.h"
@@ -53,10 +55,10 @@ void paint(mdlViewProcess& g, QImage& image)
 
 
 // The full view of the whole file at 1600 x 1000, the file already open.
-void fullViewPaint(benchmark::State& state, std::uint64_t n)
+void fullViewPaint(benchmark::State& state, std::uint64_t n, Values values = Values::Waves)
 {
     ensureApp();
-    const fs::path path = generated(n, "vx-viewer-graph-bench");
+    const fs::path path = generated(n, "vx-viewer-graph-bench", values);
     mdlViewProcess g;
     if (!g.OpenDataFile(path.string())) {
         state.SkipWithError("open failed");
@@ -95,6 +97,9 @@ void openAndPaint(benchmark::State& state, std::uint64_t n)
 void BM_Cat1M(benchmark::State& s) { catFile(s, generated(1'000'000, "vx-viewer-graph-bench")); }
 void BM_OpenPaint1M(benchmark::State& s) { openAndPaint(s, 1'000'000); }
 void BM_FullViewPaint1M(benchmark::State& s) { fullViewPaint(s, 1'000'000); }
+// A damaged file: every value infinite, the sign changing from record to record, so that
+// every stroke runs from one edge of the coordinate band to the other.
+void BM_FullViewPaintInfinities1M(benchmark::State& s) { fullViewPaint(s, 1'000'000, Values::Infinities); }
 void BM_Cat2GB(benchmark::State& s) { catFile(s, generated(31'500'000, "vx-viewer-graph-bench")); }
 void BM_OpenPaint2GB(benchmark::State& s) { openAndPaint(s, 31'500'000); }
 void BM_FullViewPaint2GB(benchmark::State& s) { fullViewPaint(s, 31'500'000); }
@@ -104,6 +109,7 @@ void BM_FullViewPaint2GB(benchmark::State& s) { fullViewPaint(s, 31'500'000); }
 BENCHMARK(BM_Cat1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPaint1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullViewPaint1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullViewPaintInfinities1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cat2GB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenPaint2GB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FullViewPaint2GB)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // Opening and exporting large data files. Run from a Release build:
 //   bench_viewer_engine --benchmark_filter=Open1M   (and Open2GB, Export1M)
-// The files are generated into the temporary folder and deleted at exit.
+// The files are generated into the temporary folder and deleted at exit, also when the
+// program is interrupted.
 #include "viewer/engine/TextExport.h"
 #include "viewer/engine/ViewProcess.h"
 #include "BenchFiles.h"
@@ -46,6 +47,7 @@ void BM_Export1M(benchmark::State& state)
         return;
     }
     const fs::path out = fs::temp_directory_path() / "vx-viewer-bench-export";
+    vx::test::removeWhenDone(out.string() + ".txt");
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
         const ExportResult r = view.SaveAsTextFile(out.string());

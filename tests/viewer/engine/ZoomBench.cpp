@@ -3,7 +3,8 @@
 //   bench_viewer_zoom --benchmark_filter=2GB    (31,500,000 records, a 2 GB file)
 // Each paint is the whole picture of a 1600 x 1000 graph window; the cursor repaint is
 // the cached picture copied with the cursors over it. The files are generated into the
-// temporary folder and deleted at exit; Cat reads the same file for the ratio.
+// temporary folder and deleted at exit (also when the program is interrupted); Cat reads
+// the same file for the ratio.
 #include "platform/drawing/PainterSurface.h"
 #include "viewer/engine/ViewProcess.h"
 #include "BenchFiles.h"

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -62,8 +63,19 @@ std::uint32_t computedImageSize(const DibHeader& d) {
 }
 
 // Bitmaps beyond this are refused rather than allocated: a damaged header must not ask
-// for gigabytes.
+// for gigabytes. The same bound holds for the picture made from the bits, at four bytes a
+// pixel: a one-bit bitmap's bits are a thirty-second of its picture.
 constexpr std::uint64_t kMaxImageBytes = 512ull * 1024 * 1024;
+
+// Whether a header's sizes can be shown: a height of INT32_MIN has no positive row count,
+// and a picture above the cap is not made at all.
+bool pictureSizeAllowed(const DibHeader& d) {
+    if (d.height == std::numeric_limits<std::int32_t>::min())
+        return false;
+    const std::uint64_t w = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(d.width)));
+    const std::uint64_t h = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(d.height)));
+    return w * h * 4 <= kMaxImageBytes;
+}
 
 } // namespace
 
@@ -131,6 +143,8 @@ std::optional<DibBlock> ReadDibHeaderFromFile(std::FILE* f) {
         d.xPelsPerMeter = d.yPelsPerMeter = 0;
         d.clrUsed = d.clrImportant = count;
         std::fseek(f, -28, SEEK_CUR);
+        if (!pictureSizeAllowed(d))
+            return std::nullopt;
         if (d.sizeImage == 0)
             d.sizeImage = computedImageSize(d);
         DibBlock block(40 + std::size_t(count) * 4, 0);
@@ -147,7 +161,7 @@ std::optional<DibBlock> ReadDibHeaderFromFile(std::FILE* f) {
             std::fseek(f, start + static_cast<long>(bitsOffset), SEEK_SET);
         return block;
     }
-    if (d.size != 40)
+    if (d.size != 40 || !pictureSizeAllowed(d))
         return std::nullopt;
     if (d.sizeImage == 0)
         d.sizeImage = computedImageSize(d);
@@ -194,7 +208,7 @@ std::optional<DibBlock> ReadDibFile(const QString& path) {
 
 QImage dibToImage(const DibBlock& block) {
     DibHeader d;
-    if (!GetDibHeader(block, d) || d.compression != 0 || d.width <= 0 || d.height == 0)
+    if (!GetDibHeader(block, d) || d.compression != 0 || d.width <= 0 || d.height == 0 || !pictureSizeAllowed(d))
         return {};
     const int w = d.width;
     const bool topDown = d.height < 0;

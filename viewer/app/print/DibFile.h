@@ -33,11 +33,14 @@ bool GetDibHeader(const DibBlock& block, DibHeader& header);
 
 // Header and colour table from the file's current position; a file without the 14-byte
 // file header is read as a bare bitmap. On success the position is at the pixel bits.
+// None for a header of a height of INT32_MIN or of a picture above 512 MB at four bytes a
+// pixel, as for any damaged header.
 std::optional<DibBlock> ReadDibHeaderFromFile(std::FILE* file);
 // The complete packed bitmap of a file (a short read of the bits leaves zeros).
 std::optional<DibBlock> ReadDibFile(const QString& path);
 
-// The block as an image; a null image when its bits cannot be shown.
+// The block as an image; a null image when its bits cannot be shown or its sizes are
+// refused as above.
 QImage dibToImage(const DibBlock& block);
 
 // Loads the file and stretches the whole bitmap into the box, ignoring its proportions.

@@ -31,6 +31,7 @@ void BM_PollingWithTwelveChannelTrend(benchmark::State& state)
         return;
     }
     QTemporaryDir folder;
+    vx::test::RemovalOnInterrupt removal(folder.path().toStdString());
     vx::monitor::test::writeSimProgramFolder(folder.path(), line.pcDevice(), 0);
 
     Globals g;

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <limits>
 
 namespace vx::viewer::print {
 namespace {
@@ -368,6 +369,82 @@ TEST(DibFile, BareInfoHeaderAndCoreHeaderFiles) {
     bad.close();
     EXPECT_FALSE(ReadDibFile(bad.fileName()));
     EXPECT_FALSE(ReadDibFile(dir.path() + "/none.bmp"));
+}
+
+// A bitmap file by hand: file header, 40-byte information header, colour table, bits.
+QByteArray bitmapFile(std::int32_t width, std::int32_t height, std::uint16_t bits, const QByteArray& table,
+                      const QByteArray& pixels) {
+    QByteArray info = le(40, 4) + le(static_cast<std::uint32_t>(width), 4) + le(static_cast<std::uint32_t>(height), 4) +
+                      le(1, 2) + le(bits, 2) + le(0, 4) + le(0, 4) + le(0, 4) + le(0, 4) + le(0, 4) + le(0, 4);
+    const int offset = 14 + 40 + table.size();
+    return "BM" + le(static_cast<std::uint32_t>(offset + pixels.size()), 4) + le(0, 4) +
+           le(static_cast<std::uint32_t>(offset), 4) + info + table + pixels;
+}
+
+// Damaged headers: a height that cannot be negated, or a picture no page needs (a 62-byte
+// file of 32767 x 32767 at one bit would be a 4 GB picture), fail the load as any bad
+// header does; pixel bits that stop short within the bounds read as zero bits.
+TEST(DibFile, DamagedSizesAreRefusedAndShortBitsReadAsZero) {
+    QTemporaryDir dir;
+    const QByteArray blackWhite = QByteArray::fromHex("00000000" "ffffff00");
+    struct Case {
+        const char* what;
+        std::int32_t width, height;
+        std::uint16_t bits;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"height INT32_MIN", 1, std::numeric_limits<std::int32_t>::min(), 1, false},
+        {"height INT32_MIN, wide", 32767, std::numeric_limits<std::int32_t>::min(), 24, false},
+        {"32767 x 32767", 32767, 32767, 1, false},
+        {"32767 x -32767", 32767, -32767, 1, false},
+        {"8193 x 16384, a little above the cap", 8193, 16384, 1, false},
+        {"height INT32_MIN + 1", 1, std::numeric_limits<std::int32_t>::min() + 1, 1, false},
+        {"8192 x 16384, 512 MB at four bytes a pixel", 8192, 16384, 1, true},
+        {"8192 x -16384 top-down", 8192, -16384, 1, true},
+    };
+    for (const Case& c : cases) {
+        QFile f(dir.path() + "/damaged.bmp");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray bytes = bitmapFile(c.width, c.height, c.bits, c.bits == 1 ? blackWhite : QByteArray(), {});
+        f.write(bytes);
+        f.close();
+        if (c.bits == 1) {
+            EXPECT_EQ(bytes.size(), 62) << c.what;
+        }
+        const auto block = ReadDibFile(f.fileName());
+        ASSERT_EQ(block.has_value(), c.loads) << c.what;
+        if (c.loads)
+            continue; // the pictures at the cap are not drawn here: half a gigabyte each
+        QImage page = imageAt(40, 40, 100);
+        {
+            QPainter p(&page);
+            EXPECT_FALSE(PrintDibFile(p, QRect(0, 0, 40, 40), f.fileName())) << c.what;
+        }
+        EXPECT_EQ(page.pixelColor(20, 20), QColor(Qt::white)) << c.what;
+    }
+
+    // A block handed over directly is not turned into a picture either.
+    DibBlock block(40 + 8, 0);
+    const QByteArray info = bitmapFile(1, std::numeric_limits<std::int32_t>::min(), 1, blackWhite, {}).mid(14, 48);
+    std::copy(info.begin(), info.end(), block.begin());
+    EXPECT_TRUE(dibToImage(block).isNull());
+
+    // Short bits: a 3 x 4 bitmap at 24 bits (12 bytes a row, bottom row first) with only
+    // its two bottom rows in the file; the two top rows read as black.
+    const QByteArray red = QByteArray::fromHex("0000ff" "0000ff" "0000ff" "000000");
+    QFile s(dir.path() + "/short.bmp");
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write(bitmapFile(3, 4, 24, {}, red + red));
+    s.close();
+    const auto shortBlock = ReadDibFile(s.fileName());
+    ASSERT_TRUE(shortBlock);
+    const QImage img = dibToImage(*shortBlock);
+    ASSERT_EQ(img.size(), QSize(3, 4));
+    EXPECT_EQ(img.pixelColor(0, 3), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(0, 1), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(2, 0), QColor(Qt::black));
 }
 
 TEST(GraphPage, PrintedTextsInAPdf) {
