@@ -207,7 +207,9 @@ void installGraphPrinting(ViewerDialogs& d, std::function<void(bool)> showChanne
         if (showChannelBar)
             showChannelBar(false);
         g.m_nPrintPageIndex = 0;
-        const auto [count, current] = printPagesNow(g);
+        // Plain variables, not a structured binding: the job's lambdas capture the count.
+        const std::pair<int, int> pages = printPagesNow(g);
+        const int count = pages.first, current = pages.second;
         print::PrintTexts texts = printTextsOf(g);
         const QSize client = printClientSize(parent);
         print::PreviewJob job;
