@@ -103,6 +103,14 @@ void frmVX_Mon_Bar::apply()
         mid->move(mid->x(), twipsToPixels(c.midTop));
         lblCH_Val[std::size_t(k)]->setText(c.valueText);
         picRowScale[std::size_t(k)]->setBar(viewColor(c.barColour), c.barTop, c.barHeight);
+        // The scale labels have no back colour of their own: each text reads on what lies
+        // behind its middle, the bar or the white box.
+        const QRect bar = picRowScale[std::size_t(k)]->barRect();
+        for (QLabel* l : {lblRowScale_Max[std::size_t(k)], mid, lblRowScale_Min[std::size_t(k)]}) {
+            const int y = l->geometry().center().y();
+            const bool onBar = !bar.isEmpty() && y >= bar.top() && y <= bar.bottom();
+            setTextReadableOn(l, onBar ? viewColor(c.barColour) : viewColor(ViewBgr::White));
+        }
         for (int a = 0; a < 4; ++a) {
             vx::controls::StretchedImage* m = imgALM[std::size_t(k)][std::size_t(a)];
             const QRect r(twipsToPixels(mMember.markerLeft(k)), twipsToPixels(c.markerTop[std::size_t(a)]),

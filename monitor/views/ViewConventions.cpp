@@ -2,6 +2,7 @@
 
 #include "platform/grid/Grid.h"
 #include "platform/text/NumberText.h"
+#include "platform/text/ShownText.h"
 
 #include <QLocale>
 
@@ -108,7 +109,7 @@ QString UnitText(double code, const QString& unitName)
     case 2: return QStringLiteral("%");
     case 3: return QString(QChar(0x00B0)) + QLatin1Char('C');
     case 4: return QString(QChar(0x00B0)) + QLatin1Char('F');
-    case 5: return unitName;
+    case 5: return vx::shownText(unitName);
     default: return QStringLiteral("V");
     }
 }

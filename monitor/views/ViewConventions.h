@@ -88,7 +88,8 @@ QString formatWithFormat(double value, const QString& format);
 std::optional<QString> InvalidText(const QString& format);
 
 // Unit text of a unit code: 1 "mV", 2 "%", 3 "°C", 4 "°F" (U+00B0), 5 the channel's own
-// unit text unchanged, anything else "V".
+// unit text as shown (up to its first NUL: the recorder pads it with zero bytes), anything
+// else "V".
 QString UnitText(double code, const QString& unitName);
 
 // Whether channel pair `pair` (0..5) of a status word has either error bit set.

@@ -1,5 +1,7 @@
 #include "monitor/views/ViewWidgets.h"
 
+#include "platform/text/ShownText.h"
+
 #include "monitor/views/ViewPictures.h"
 #include "platform/controls/Lamp.h"
 #include "platform/controls/Twips.h"
@@ -51,6 +53,16 @@ QLabel* makeLabel(QWidget* parent, const QString& text, const QString& family, d
     l->setFont(f);
     l->setAlignment(alignment);
     return l;
+}
+
+void setTextReadableOn(QWidget* widget, const QColor& back)
+{
+    const QColor text = vx::readableTextColor(back);
+    if (widget->palette().color(QPalette::WindowText) == text)
+        return;
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, text);
+    widget->setPalette(p);
 }
 
 QLabel* makeBanner(QWidget* window, const QString& title, const QString& family, int labelWidth, int labelHeight)

@@ -24,6 +24,11 @@ QLabel* makeBanner(QWidget* window, const QString& title, const QString& family,
 QLabel* makeLabel(QWidget* parent, const QString& text, const QString& family, double points, bool bold,
                   Qt::Alignment alignment);
 
+// Gives the widget's text the colour that reads on `back`, a back colour set at run time (a
+// pen colour, a bar behind a label without a back of its own). A widget whose text already
+// has that colour is left alone, so nothing repaints.
+void setTextReadableOn(QWidget* widget, const QColor& back);
+
 // The white scale box of a bar-graph channel: nine tick marks 120 twips long at the left
 // edge, and the bar, a filled rectangle the full width of the box whose top and height (in
 // twips, from the box's top) may lie outside the box; the box clips it. Changing the bar

@@ -1,5 +1,7 @@
 #include "platform/controls/BackColor.h"
 
+#include "platform/text/ShownText.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QVariant>
@@ -29,11 +31,11 @@ void setBackColor(QWidget* widget, ColorWord color)
     }
     // A style sheet is the one way every widget kind (buttons, options, check boxes,
     // labels) takes a plain back colour; the border keeps buttons looking like buttons.
-    // The caption stays readable on a dark colour (the blue of a chosen display mode).
+    // The caption stays readable on a dark colour (the blue of a chosen display mode, a
+    // channel's pen colour).
     const QColor c = colorOf(color);
-    const bool dark = 299 * c.red() + 587 * c.green() + 114 * c.blue() < 128000;
     widget->setStyleSheet(QStringLiteral("background-color: %1; color: %2; border: 1px solid #707070; padding: 2px;")
-                              .arg(c.name(), dark ? QStringLiteral("white") : QStringLiteral("black")));
+                              .arg(c.name(), readableTextColor(c).name()));
 }
 
 ColorWord backColor(const QWidget* widget)

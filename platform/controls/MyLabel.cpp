@@ -2,7 +2,7 @@
 
 namespace vx::controls {
 
-MyLabel::MyLabel(const QString& caption, QWidget* parent) : ClickableLabel(caption, parent)
+MyLabel::MyLabel(const QString& caption, QWidget* parent) : ClickableLabel(shownText(caption), parent)
 {
     connect(this, &ClickableLabel::clicked, this, &MyLabel::Click);
     setAlignment(Qt::AlignCenter);

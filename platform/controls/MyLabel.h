@@ -3,6 +3,7 @@
 
 #include "platform/controls/BackColor.h"
 #include "platform/controls/ClickableLabel.h"
+#include "platform/text/ShownText.h"
 
 namespace vx::controls {
 
@@ -12,7 +13,8 @@ public:
     explicit MyLabel(const QString& caption = QString(), QWidget* parent = nullptr);
 
     QString caption() const { return text(); }
-    void setCaption(const QString& caption) { setText(caption); }
+    // Shown up to its first NUL, as every text from a recorder or a file.
+    void setCaption(const QString& caption) { setText(shownText(caption)); }
 
     void setBackColor(ColorWord color);
     ColorWord backColor() const { return vx::controls::backColor(this); }

@@ -1,5 +1,7 @@
 #include "platform/controls/MyText.h"
 
+#include "platform/text/ShownText.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QValidator>
@@ -71,9 +73,9 @@ bool MyText::admits(TextType type, const QString& text)
 
 void MyText::setText(const QString& text)
 {
-    mBase = text;
+    mBase = shownText(text);
     mEdited = false;
-    QLineEdit::setText(text);
+    QLineEdit::setText(mBase);
 }
 
 void MyText::commit()

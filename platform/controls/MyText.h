@@ -9,7 +9,8 @@
 //    set from code or last committed).
 //  - Change comes for every edit by the user (typing, deleting, pasting), never for a text
 //    set from code.
-//  - The box holds exactly the text last set or typed; the input filter only refuses keys,
+//  - The box holds exactly the text last set (shown up to its first NUL, as every text
+//    from a recorder or a file) or typed; the input filter only refuses keys,
 //    it never rewrites a text.
 //
 // Input filters (`texttype`): 0 free text; 5 whole numbers (digits with an optional leading
@@ -44,7 +45,8 @@ public:
     // Whether the text the filter would let the user type: whole text check.
     static bool admits(TextType type, const QString& text);
 
-    // Text set from code: raises nothing and becomes the base of the next commit.
+    // Text set from code: raises nothing and becomes the base of the next commit. The box
+    // takes the text up to its first NUL.
     void setText(const QString& text);
 
 signals:

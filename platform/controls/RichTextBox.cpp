@@ -1,5 +1,7 @@
 #include "platform/controls/RichTextBox.h"
 
+#include "platform/text/ShownText.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
@@ -13,7 +15,8 @@ RichTextBox::RichTextBox(QWidget* parent) : QPlainTextEdit(parent)
 
 void RichTextBox::setText(const QString& text)
 {
-    setPlainText(mMaxLength > 0 ? text.left(mMaxLength) : text);
+    const QString shown = shownText(text);
+    setPlainText(mMaxLength > 0 ? shown.left(mMaxLength) : shown);
 }
 
 void RichTextBox::setMaxLength(int length)

@@ -13,7 +13,7 @@ public:
     explicit RichTextBox(QWidget* parent = nullptr);
 
     QString text() const { return toPlainText(); }
-    // Text set from code; cut to the maximum length when one is set.
+    // Text set from code, up to its first NUL; cut to the maximum length when one is set.
     void setText(const QString& text);
 
     int maxLength() const { return mMaxLength; }

@@ -1,5 +1,7 @@
 #include "platform/controls/ShadowLabel.h"
 
+#include "platform/text/ShownText.h"
+
 #include <QPainter>
 
 namespace vx::controls {
@@ -39,12 +41,13 @@ void ShadowLabel::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), mBack);
     painter.setFont(font());
     const QRect r = contentsRect();
+    const QString shown = shownText(text());
     if (mShadow.isValid()) {
         painter.setPen(mShadow);
-        painter.drawText(r.translated(1, 1), int(alignment()), text());
+        painter.drawText(r.translated(1, 1), int(alignment()), shown);
     }
     painter.setPen(mText);
-    painter.drawText(r, int(alignment()), text());
+    painter.drawText(r, int(alignment()), shown);
 }
 
 } // namespace vx::controls

@@ -1,6 +1,7 @@
 #include "platform/grid/Grid.h"
 
 #include "platform/grid/GridModel.h"
+#include "platform/text/ShownText.h"
 
 #include <QColor>
 #include <QDataStream>
@@ -50,6 +51,20 @@ Grid::Color resolveFore(const GridData& d, int row, int column)
     if (d.oddEven)
         return (row % 2) ? d.oddFore : d.evenFore;
     return d.defaultFore;
+}
+
+// How closely a colour was given: 3 for the cell itself, 2 for its row (or header row), 1
+// for the odd/even row colours, 0 for the grid's defaults.
+int colorLevel(const GridData& d, int row, int column, bool back)
+{
+    auto given = [back](const auto& holder) { return back ? holder.back.has_value() : holder.fore.has_value(); };
+    if (const CellFormat* f = d.format(row, column); f && given(*f))
+        return 3;
+    if (row <= 0 || column <= 0)
+        return row <= 0 && given(d.headers[-row]) ? 2 : 0;
+    if (const RowData* r = d.rowData(row); r && given(*r))
+        return 2;
+    return d.oddEven ? 1 : 0;
 }
 
 // Orders a block's corners and cuts it to the grid; false when nothing of it lies inside.
@@ -320,6 +335,24 @@ Grid::Color Grid::foreColor(int row, int column) const
     if (!d->valid(row, column))
         return row <= 0 || column <= 0 ? Black : d->defaultFore;
     return resolveFore(*d, row, column);
+}
+
+bool Grid::textColorFollowsBack(int row, int column) const
+{
+    row = shortRow(row);
+    if (!d->valid(row, column))
+        return false;
+    return colorLevel(*d, row, column, true) > colorLevel(*d, row, column, false);
+}
+
+QColor Grid::shownTextColor(int row, int column) const
+{
+    if (textColorFollowsBack(row, column)) {
+        const QColor back = toQColor(backColor(row, column));
+        if (back.isValid())
+            return readableTextColor(back);
+    }
+    return toQColor(foreColor(row, column));
 }
 
 void Grid::setBackColor(int row, int column, Color color)

@@ -146,6 +146,13 @@ public:
     // Defaults of data rows with no colour of their own: odd rows 1, 3, 5 ... and even rows.
     void setOddEvenRowColors(Color oddBack, Color oddFore, Color evenBack, Color evenFore);
     void setDefaultColors(Color back, Color fore);   // data cells, when no odd/even colours set
+    // Whether the cell's back colour was given more closely than its text colour (a cell's
+    // own back colour over a row's or the grid's text colour, say): its text then takes the
+    // readable colour of that back colour instead.
+    bool textColorFollowsBack(int row, int column) const;
+    // The colour a view draws the cell's text in: the text colour, or black or white on a
+    // back colour given more closely (invalid: the view's own text colour).
+    QColor shownTextColor(int row, int column) const;
 
     static QColor toQColor(Color color);
     static Color fromQColor(const QColor& color);

@@ -1,5 +1,7 @@
 #include "platform/grid/GridModel.h"
 
+#include "platform/text/ShownText.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QMetaObject>
@@ -43,12 +45,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
             return d.textSource(row, column);
         if (!cell)
             return {};
-        if (cell->text.contains(QChar(0))) {
-            QString shown = cell->text;
-            shown.replace(QChar(0), QChar(' '));
-            return shown;
-        }
-        return cell->text;
+        return shownText(cell->text);
     case Qt::EditRole:
         return cell ? cell->text : QString();
     case Qt::CheckStateRole:
@@ -60,7 +57,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return c.isValid() ? QVariant(QBrush(c)) : QVariant();
     }
     case Qt::ForegroundRole: {
-        const QColor c = Grid::toQColor(grid_->foreColor(row, column));
+        const QColor c = grid_->shownTextColor(row, column);
         return c.isValid() ? QVariant(QBrush(c)) : QVariant();
     }
     case Qt::DecorationRole:

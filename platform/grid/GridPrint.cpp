@@ -1,4 +1,5 @@
 #include "platform/grid/GridPrint.h"
+#include "platform/text/ShownText.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -274,7 +275,8 @@ void GridPrinter::renderPage(QPainter& p, int page) const
     drawBand(m_settings.header, area.top(), lay.headerHeight);
     drawBand(m_settings.footer, area.bottom() - lay.footerHeight, lay.footerHeight);
 
-    auto cell = [&](const QRectF& rc, const QString& text, const QColor& back, bool heading) {
+    auto cell = [&](const QRectF& rc, const QString& cellText, const QColor& back, bool heading) {
+        const QString text = shownText(cellText);
         if (back.isValid())
             p.fillRect(rc, back);
         p.setPen(linePen);

@@ -2,6 +2,7 @@
 
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
+#include "platform/text/ShownText.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -252,9 +253,9 @@ protected:
             painter->setPen(pal.color(QPalette::Mid));
             painter->drawLine(r.topRight(), r.bottomRight());
             painter->drawLine(r.bottomLeft(), r.bottomRight());
-            QString text = g->text(anchorRow, anchorColumn);
-            text.replace(QChar(0), QChar(' '));
-            painter->setPen(paintColor(g->foreColor(anchorRow, anchorColumn), pal, false));
+            const QString text = shownText(g->text(anchorRow, anchorColumn));
+            const QColor pen = g->shownTextColor(anchorRow, anchorColumn);
+            painter->setPen(pen.isValid() ? pen : pal.color(QPalette::ButtonText));
             painter->drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextWordWrap, text);
         }
         painter->restore();

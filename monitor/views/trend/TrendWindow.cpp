@@ -4,6 +4,7 @@
 #include "monitor/views/StatusStrip.h"
 #include "monitor/views/ViewConventions.h"
 #include "monitor/views/ViewPictures.h"
+#include "monitor/views/ViewWidgets.h"
 #include "monitor/views/trend/TrendScaleBox.h"
 #include "monitor/views/trend/TrendSurface.h"
 #include "platform/controls/Lamp.h"
@@ -44,6 +45,14 @@ void setBack(QWidget* w, const QColor& c)
     p.setColor(QPalette::Window, c);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+// A back colour set at run time (a pen colour, the button face) with the text colour that
+// reads on it.
+void setBackReadable(QWidget* w, const QColor& c)
+{
+    setBack(w, c);
+    setTextReadableOn(w, c);
 }
 
 void setTextColour(QWidget* w, const QColor& c)
@@ -345,18 +354,19 @@ void frmVX_Mon_Line::DispChannelInfo()
         if (mN != 12) {
             lblCH_Unit[ch]->setText(mG.gChTrendOn[ch] ? unit : QString::fromLatin1(kTraceOff));
             if (fw >= 1.5) {
-                setBack(picCH[ch], buttonFace());
-                setBack(lblCH[ch], colourOf(pen));
+                setBackReadable(picCH[ch], buttonFace());
+                setBackReadable(lblCH[ch], colourOf(pen));
             } else {
                 lblCH[ch]->setAutoFillBackground(false);
-                setBack(picCH[ch], colourOf(pen));
+                setBackReadable(picCH[ch], colourOf(pen));
+                setTextReadableOn(lblCH[ch], colourOf(pen)); // the panel shows through it
             }
             setPen(ch, pen);
         } else {
-            setBack(lblCH[ch], colourOf(pen));
+            // Only the final colour of the tick is set, so an unchanged label never repaints.
+            setBackReadable(lblCH[ch], mG.gChTrendOn[ch] ? colourOf(pen) : buttonFace());
             setPen(ch, pen);
             if (!mG.gChTrendOn[ch]) {
-                setBack(lblCH[ch], buttonFace());
                 shpRowScale_Bar[ch]->hide();
             } else {
                 lblCH_Unit[ch]->setText(unit);

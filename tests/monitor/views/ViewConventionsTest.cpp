@@ -74,6 +74,8 @@ TEST(ViewConventions, UnitTexts)
         EXPECT_EQ(UnitText(c.code, own), c.text) << c.code;
     EXPECT_EQ(UnitText(3, own).size(), 2); // one degree character, then C
     EXPECT_EQ(UnitText(5, QString()), QString());
+    // The recorder's six bytes "kPa\0\0\0": shown without the padding.
+    EXPECT_EQ(UnitText(5, QStringLiteral("kPa") + QString(3, QChar(0))), QStringLiteral("kPa"));
 }
 
 TEST(ViewConventions, PenPaletteByExactCode)

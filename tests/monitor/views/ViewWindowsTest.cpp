@@ -459,3 +459,104 @@ TEST(TextView, RepaintsOnlyWhatChanged)
     EXPECT_FALSE(counter.painted.contains(w.GaugetteCtl1[0]));
     EXPECT_FALSE(counter.painted.contains(w.lblPV[0]));
 }
+
+// ---- Recorder texts and text colours -----------------------------------------------------
+
+namespace {
+
+const QString kPaddedKpa = QStringLiteral("kPa") + QString(3, QChar(0)); // the recorder's 6 bytes
+
+bool lightPixel(const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; }
+bool darkPixel(const QColor& c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; }
+
+int countPixels(const QImage& image, const QRect& area, bool (*test)(const QColor&))
+{
+    int n = 0;
+    const QRect r = area & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += test(image.pixelColor(x, y));
+    return n;
+}
+
+// A label as it paints itself against one with the given text and everything else equal.
+QImage asPainted(QLabel* label) { return label->grab().toImage(); }
+QImage paintedWith(QLabel* label, const QString& text)
+{
+    const QString kept = label->text();
+    label->setText(text);
+    const QImage image = label->grab().toImage();
+    label->setText(kept);
+    return image;
+}
+
+} // namespace
+
+TEST(RecorderTexts, TheBarViewShowsAUserUnitWithoutItsZeroPadding)
+{
+    Fixture f;
+    f.statusRow();
+    f.channel(1, "1", "5", "1", "100", "0");
+    f.grids.sprdP_CH.setText(PChRow::UnitName, 1, kPaddedKpa);
+    f.pv(1, "40");
+    frmVX_Mon_Bar w(*barMember(12), f.grids, f.g, f.icons);
+    w.tmrDispGraph.stop();
+    w.show();
+    w.tmrDispGraph_Timer();
+    EXPECT_EQ(w.lblCH_Unit[0]->text(), "kPa");
+    EXPECT_EQ(asPainted(w.lblCH_Unit[0]), paintedWith(w.lblCH_Unit[0], QStringLiteral("kPa")));
+    EXPECT_EQ(f.grids.sprdP_CH.text(PChRow::UnitName, 1), kPaddedKpa); // the raw cell keeps its bytes
+    w.grab().save(screenshots() + QStringLiteral("/bar12-recorder-unit.png"));
+}
+
+TEST(RecorderTexts, TheDigitalViewShowsAUserUnitWithoutItsZeroPadding)
+{
+    Fixture f;
+    f.statusRow();
+    f.channel(1, "1", "5", "1", "100", "0");
+    f.grids.sprdP_CH.setText(PChRow::UnitName, 1, kPaddedKpa);
+    frmVX_Mon_Text w(*textMember(12), f.grids, f.g, f.icons);
+    w.tmrDispGraph.stop();
+    w.show();
+    w.tmrDispGraph_Timer();
+    EXPECT_EQ(w.lblUnit[0]->text(), "kPa");
+    EXPECT_EQ(asPainted(w.lblUnit[0]), paintedWith(w.lblUnit[0], QStringLiteral("kPa")));
+    EXPECT_EQ(f.grids.sprdP_CH.text(PChRow::UnitName, 1), kPaddedKpa);
+    w.grab().save(screenshots() + QStringLiteral("/text12-recorder-unit.png"));
+}
+
+// The bar view's scale labels have no back colour of their own: over a dark bar their text
+// turns white, over the white box or a light bar it stays black.
+TEST(ReadableTexts, BarScaleLabelsReadOverTheirBar)
+{
+    Fixture f;
+    f.statusRow();
+    f.channel(1, "1", "3", "7", "100", "0");  // navy, full bar
+    f.channel(2, "1", "3", "10", "100", "0"); // purple, empty bar
+    f.channel(3, "1", "3", "2", "100", "0");  // lime, full bar
+    f.pv(1, "100");
+    f.pv(2, "0");
+    f.pv(3, "100");
+    frmVX_Mon_Bar w(*barMember(12), f.grids, f.g, f.icons);
+    w.tmrDispGraph.stop();
+    w.show();
+    w.tmrDispGraph_Timer();
+    settle();
+    const QImage shot = w.grab().toImage();
+    shot.save(screenshots() + QStringLiteral("/bar12-readable-scales.png"));
+
+    auto area = [&](QLabel* l) { return QRect(l->mapTo(&w, QPoint(0, 0)), l->size()); };
+    for (QLabel* l : {w.lblRowScale_Max[0], w.lblRowScale_Mid[0], w.lblRowScale_Min[0]}) {
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(Qt::white)) << l->text().toStdString();
+        EXPECT_GT(countPixels(shot, area(l), lightPixel), 3) << l->text().toStdString();
+    }
+    for (QLabel* l : {w.lblRowScale_Max[1], w.lblRowScale_Min[1], w.lblRowScale_Max[2], w.lblRowScale_Min[2]}) {
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(Qt::black)) << l->text().toStdString();
+        EXPECT_GT(countPixels(shot, area(l), darkPixel), 3) << l->text().toStdString();
+    }
+
+    // The bar falls below the labels: the text turns black again.
+    f.pv(1, "0");
+    w.tmrDispGraph_Timer();
+    EXPECT_EQ(w.lblRowScale_Max[0]->palette().color(QPalette::WindowText), QColor(Qt::black));
+}

@@ -165,6 +165,55 @@ TEST(MyLabel, ClickAndColour)
     EXPECT_EQ(label.caption(), "GROUP 1");
 }
 
+
+// Texts from a recorder or a file come with their zero padding: the box and the label show
+// the text before the first NUL.
+TEST(RecorderTexts, BoxAndLabelShowTheTextBeforeTheFirstNul)
+{
+    const QString padded = QStringLiteral("kPa") + QString(3, QChar(0));
+    MyText box;
+    box.setText(padded);
+    EXPECT_EQ(box.text(), "kPa");
+    MyText plain;
+    plain.setText("kPa");
+    box.resize(80, 22);
+    plain.resize(80, 22);
+    EXPECT_EQ(box.grab().toImage(), plain.grab().toImage());
+
+    MyLabel label;
+    label.setCaption(QStringLiteral("CH1+") + QChar(0) + QStringLiteral("junk"));
+    EXPECT_EQ(label.caption(), "CH1+");
+}
+
+// A control given a back colour draws its caption in the one readable colour for it: white
+// on the dark pen colours, black on the light ones.
+TEST(ReadableTexts, CaptionsOnPenColours)
+{
+    const struct {
+        ColorWord bgr;
+        bool white;
+    } pens[] = {{0x0000FF, false}, {0xFF0000, true}, {0x00FF00, false}, {0x80C0FF, false},
+                {0x000080, true},  {0x800000, true}, {0x808000, true},  {0x800080, true}};
+    for (const auto& p : pens) {
+        MyLabel label("CH01");
+        label.resize(60, 22);
+        label.setBackColor(p.bgr);
+        const QImage image = label.grab().toImage();
+        int light = 0;
+        for (int y = 4; y < image.height() - 4; ++y)
+            for (int x = 4; x < image.width() - 4; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                light += c.red() > 200 && c.green() > 200 && c.blue() > 200;
+            }
+        if (p.white)
+            EXPECT_GT(light, 3) << std::hex << p.bgr;
+        else
+            EXPECT_EQ(light, 0) << std::hex << p.bgr;
+        EXPECT_EQ(label.palette().color(QPalette::WindowText), p.white ? QColor(Qt::white) : QColor(Qt::black))
+            << std::hex << p.bgr;
+    }
+}
+
 class ChoiceTest : public ::testing::Test {
 protected:
     QWidget window;

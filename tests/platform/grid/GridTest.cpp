@@ -626,13 +626,14 @@ TEST(GridModel, FollowsTheGridAndCoalescesCellChanges)
     EXPECT_EQ(m->rowCount(), 0);
     QCoreApplication::processEvents();
 
-    // Text with NULs is shown with blanks but edited as stored.
+    // Text with NULs is shown up to the first NUL (the padding of a recorder field) but
+    // edited as stored.
     g.setRowCount(1);
     g.setText(1, 1, withNuls());
     EXPECT_EQ(m->rowCount(), 0);   // rows added reach the model with the next batch
     QCoreApplication::processEvents();
     EXPECT_EQ(m->rowCount(), 1);
-    EXPECT_EQ(m->data(m->index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("A B  C"));
+    EXPECT_EQ(m->data(m->index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("A"));
     EXPECT_EQ(m->data(m->index(0, 0), Qt::EditRole).toString(), withNuls());
     EXPECT_EQ(m->data(m->index(0, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::white));
 }

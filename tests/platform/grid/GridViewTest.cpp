@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -296,4 +297,103 @@ TEST(GridView, CornerCellShowsItsText)
     g.setText(0, 0, QString());
     QCoreApplication::processEvents();
     EXPECT_EQ(corner->grab().toImage(), empty);
+}
+
+namespace {
+
+// Pixels of one data cell as painted, inside its borders.
+QImage cellImage(GridView& v, int row, int column)
+{
+    const QRect r = v.cellRect(row, column).adjusted(2, 2, -2, -2);
+    return v.viewport()->grab(r).toImage();
+}
+
+int countPixels(const QImage& image, bool (*test)(const QColor&))
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += test(image.pixelColor(x, y));
+    return n;
+}
+
+bool nearWhite(const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; }
+bool nearBlack(const QColor& c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; }
+
+QString screenshot(const QString& name)
+{
+    const QString dir = QStringLiteral(VX_BINARY_DIR) + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+// Zero padding of a recorder field is not drawn: the cell shows its text up to the first
+// NUL, while the cell keeps every character for whoever reads it.
+TEST(GridView, ShowsTextsUpToTheirFirstNul)
+{
+    Grid g;
+    g.setRowCount(3);
+    g.setColumnCount(3);
+    g.setHeaderRowCount(1);
+    const QString padded = QStringLiteral("kPa") + QString(3, QChar(0));
+    const QString inner = QStringLiteral("AB") + QChar(0) + QStringLiteral("CD");
+    // Row 1 holds the view's current cell; rows 2 and 3 are painted alike.
+    g.setText(2, 2, padded);
+    g.setText(2, 3, inner);
+    g.setText(0, 2, QStringLiteral("UNIT") + QChar(0) + QStringLiteral("X"));
+    g.setText(3, 2, QStringLiteral("kPa"));
+    g.setText(3, 3, QStringLiteral("AB"));
+    Shown s(g);
+    QAbstractItemModel* m = s.view.model();
+    EXPECT_EQ(m->index(1, 1).data(Qt::DisplayRole).toString(), QStringLiteral("kPa"));
+    EXPECT_EQ(m->index(1, 2).data(Qt::DisplayRole).toString(), QStringLiteral("AB"));
+    EXPECT_EQ(m->index(1, 2).data(Qt::EditRole).toString(), inner);
+    EXPECT_EQ(g.text(2, 2), padded);
+    EXPECT_EQ(g.text(2, 3), inner);
+    // Painted exactly as the same text without its padding.
+    EXPECT_EQ(cellImage(s.view, 2, 2), cellImage(s.view, 3, 2));
+    EXPECT_EQ(cellImage(s.view, 2, 3), cellImage(s.view, 3, 3));
+    EXPECT_TRUE(s.view.grab().save(screenshot(QStringLiteral("grid-shown-texts.png"))));
+}
+
+// A cell whose back colour is given without a text colour of its own (or more closely than
+// its text colour) draws its text in black or white, whichever reads on that back colour;
+// a text colour given for the cell itself is kept.
+TEST(GridView, TextOnAGivenBackColourStaysReadable)
+{
+    Grid g;
+    g.setRowCount(4);
+    g.setColumnCount(3);
+    g.setOddEvenRowColors(0xC0FFC0, Grid::Black, Grid::White, Grid::Black);
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 3; ++c)
+            g.setText(r, c, QStringLiteral("NG"));
+    g.setBackColor(1, 1, 0x000000); // black, the status grid's "NG"
+    g.setBackColor(1, 2, 0x00FF00); // green, its "OK"
+    g.setBackColor(2, 1, 0x800000); // navy pen colour over the rows' black text
+    g.setBackColor(2, 2, 0x0000FF); // red pen colour
+    g.setBackColor(3, 1, 0x000000);
+    g.setForeColor(3, 1, 0x0000FF); // a text colour of the cell's own: kept (red on black)
+    g.setBlockBackColor(4, 1, 4, 3, 0x808000); // a whole row in teal
+    Shown s(g);
+    EXPECT_TRUE(s.view.grab().save(screenshot(QStringLiteral("grid-readable-texts.png"))));
+
+    const struct {
+        int row, column;
+        bool whiteText;
+    } cases[] = {{1, 1, true}, {1, 2, false}, {2, 1, true}, {2, 2, false}, {4, 2, true}, {1, 3, false}};
+    for (const auto& c : cases) {
+        const QImage cell = cellImage(s.view, c.row, c.column);
+        const QColor expected = c.whiteText ? QColor(Qt::white) : QColor(Qt::black);
+        EXPECT_EQ(s.view.model()->index(c.row - 1, c.column - 1).data(Qt::ForegroundRole).value<QBrush>().color(),
+                  expected) << c.row << "," << c.column;
+        if (c.whiteText)
+            EXPECT_GT(countPixels(cell, nearWhite), 5) << c.row << "," << c.column;
+        else
+            EXPECT_GT(countPixels(cell, nearBlack), 5) << c.row << "," << c.column;
+    }
+    EXPECT_EQ(s.view.model()->index(2, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    EXPECT_EQ(countPixels(cellImage(s.view, 3, 1), nearWhite), 0);
 }

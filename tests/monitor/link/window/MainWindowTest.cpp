@@ -890,3 +890,41 @@ TEST_F(MainWindowTest, ClickOnAnAnsweringStatusRowSelectsIt)
     EXPECT_EQ(w.lblMC_No->text(), "2");
     EXPECT_EQ(g.gCommModeReq, 100);
 }
+
+// The status grid gives "NG" only a black back colour: its text is drawn white there, and
+// "OK" on green stays black.
+TEST_F(MainWindowTest, StatusGridNgReadsOnItsBlackBackColour)
+{
+    g.gMeterNo = {1, 2};
+    frmVX_Main w(setup());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto& status = w.grids().sprdStatus;
+    status.setRowCount(2);
+    status.setText(1, StatusCol::Sts, QStringLiteral("NG"));
+    status.setBackColor(1, StatusCol::Sts, kColorBlack);
+    status.setText(2, StatusCol::Sts, QStringLiteral("OK"));
+    status.setBackColor(2, StatusCol::Sts, kColorGreen);
+    QCoreApplication::processEvents();
+
+    auto cell = [&](int row) {
+        const QRect r = w.sprdStatusView->cellRect(row, StatusCol::Sts).adjusted(2, 2, -2, -2);
+        return w.sprdStatusView->viewport()->grab(r).toImage();
+    };
+    auto count = [](const QImage& image, bool light) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += light ? (c.red() > 200 && c.green() > 200 && c.blue() > 200)
+                           : (c.red() < 60 && c.green() < 60 && c.blue() < 60);
+            }
+        return n;
+    };
+    const QImage ng = cell(1), ok = cell(2);
+    EXPECT_GT(count(ng, true), 5) << "white text on black";
+    EXPECT_GT(count(ok, false), 5) << "black text on green";
+    const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(out);
+    EXPECT_TRUE(w.sprdStatusView->grab().save(out + "/status-grid-ng.png"));
+}

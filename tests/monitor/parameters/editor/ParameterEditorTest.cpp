@@ -412,3 +412,50 @@ TEST(ParameterEditor, ProgressTextsTheDownloadQuestionAndClosing)
     }
     EXPECT_EQ(link.progressSink(), nullptr);
 }
+
+namespace {
+
+int countPixels(const QImage& image, bool light)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += light ? (c.red() > 200 && c.green() > 200 && c.blue() > 200)
+                       : (c.red() < 60 && c.green() < 60 && c.blue() < 60);
+        }
+    return n;
+}
+
+} // namespace
+
+// A channel name with a NUL inside shows the text before it; the cell keeps the decoded
+// text, which the encoder and Save read. The colour row's cells, painted in the channel's
+// pen colour, draw their text white on a dark pen colour and black on a light one.
+TEST(ParameterEditor, RecorderTextsAndColourCellsRead)
+{
+    Rig rig;
+    const QString name = QStringLiteral("AB") + QChar(0) + QStringLiteral("CD") + QString(5, QChar(0));
+    rig.grids.sprdP_CH.setText(HR::CH_NAME, 3, name);
+    frmVX_Parameter w(rig.g, rig.grids, nullptr);
+    w.show();
+    waitRefresh(w);
+    const auto& s = w.sheet();
+    const QString decoded = QStringLiteral("AB") + QChar(0) + QStringLiteral("CD");
+    EXPECT_EQ(s.channel(HR::CH_NAME, 3), decoded);
+    const QModelIndex nameCell = w.viewP_CH->model()->index(HR::CH_NAME - 1, channelColumn(3) - 1);
+    EXPECT_EQ(nameCell.data(Qt::DisplayRole).toString(), "AB");
+    EXPECT_EQ(nameCell.data(Qt::EditRole).toString(), decoded);
+
+    // Channel 1 red (index 0), channel 2 blue (index 1).
+    ASSERT_EQ(s.sprdP_CH.backColor(HR::COLOR, channelColumn(2)), 0xFF0000u);
+    auto cell = [&](int k) {
+        w.viewP_CH->scrollTo(w.viewP_CH->model()->index(HR::COLOR - 1, channelColumn(k) - 1));
+        QCoreApplication::processEvents();
+        const QRect r = w.viewP_CH->cellRect(HR::COLOR, channelColumn(k)).adjusted(2, 2, -2, -2);
+        return w.viewP_CH->viewport()->grab(r).toImage();
+    };
+    EXPECT_GT(countPixels(cell(2), true), 2) << "white text on blue";
+    EXPECT_GT(countPixels(cell(1), false), 2) << "black text on red";
+    EXPECT_TRUE(w.grab().save(screenshotDir() + QStringLiteral("/parameter-editor-colour-row.png")));
+}

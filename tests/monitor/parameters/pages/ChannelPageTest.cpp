@@ -361,6 +361,36 @@ TEST(ChannelPage, RjcCycleAndManualValueFromVersion15)
     EXPECT_TRUE(page.picRJC->isVisible());
 }
 
+// Texts of a recorder or a file hold NULs (a field's padding, or one inside it): the page
+// shows the text before the first one and leaves the editor's cells as they are.
+TEST(ChannelPage, RecorderTextsShowUpToTheirFirstNul)
+{
+    auto sheet = makeSheet(4, 1.16);
+    ParamSheet& s = *sheet;
+    fillChannel(s, 1);
+    const QString name = QStringLiteral("AB") + QChar(0) + QStringLiteral("CD");
+    const QString unit = QStringLiteral("kPa") + QChar(0) + QStringLiteral("x");
+    const QString mem = QStringLiteral("M1") + QChar(0) + QStringLiteral("junk");
+    const QString formula = QStringLiteral("CH1+2") + QChar(0) + QStringLiteral("junk");
+    s.setChannel(CR::CH_NAME, 1, name);
+    s.setChannel(CR::UNIT_NAME, 1, unit);
+    s.setMemFormula(1, mem);
+    s.setChFormula(1, formula);
+    frmVX_P_Channel page(s, context(4), 1.08, 1, 3);
+    openAndRefresh(page);
+    EXPECT_EQ(page.txtCH_Name->text(), "AB");
+    EXPECT_EQ(page.txtUnitName->text(), "kPa");
+    EXPECT_EQ(page.lblFormulaMEM->caption(), "M1");
+    EXPECT_EQ(page.viewFormulaCH->model()->index(0, 0).data(Qt::DisplayRole).toString(), "CH1+2");
+    const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(out);
+    EXPECT_TRUE(page.grab().save(out + "/channel-page-recorder-texts.png"));
+    EXPECT_EQ(s.channel(CR::CH_NAME, 1), name);
+    EXPECT_EQ(s.channel(CR::UNIT_NAME, 1), unit);
+    EXPECT_EQ(s.memFormula(1), mem);
+    EXPECT_EQ(s.chFormula(1), formula);
+}
+
 TEST(FormulaDialogs, ChannelFormulaIsCheckedStoredAndOpensFromTheCell)
 {
     auto sheet = makeSheet(12, 1.16);

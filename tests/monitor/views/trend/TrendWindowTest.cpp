@@ -303,6 +303,56 @@ TEST_P(TrendWindowTest, WhiteBackgroundFromTheRecorderSetting)
     EXPECT_EQ(w->picGraph->backBuffer().pixelColor(5, 5), QColor(Qt::white));
 }
 
+// A user unit arrives padded with zero bytes: the unit label shows the text before them.
+// The channel number on its pen colour reads white on the dark pens, black on the light ones;
+// with the trace off it stands on the button face in black again.
+TEST_P(TrendWindowTest, RecorderUnitAndChannelNumbersOnPenColoursRead)
+{
+    const int n = GetParam();
+    const QString padded = QStringLiteral("kPa") + QString(3, QChar(0));
+    for (int k = 1; k <= 12; ++k) {
+        grids.sprdP_CH.setText(PChRow::UnitMode, k, "5");
+        grids.sprdP_CH.setText(PChRow::UnitName, k, padded);
+    }
+    // Channel 1 navy, channel 2 lime (the 12-channel member: channel 7 maroon, 8 teal too).
+    grids.sprdP_CH.setText(PChRow::Color, 1, "7");
+    grids.sprdP_CH.setText(PChRow::Color, 2, "2");
+    auto w = open();
+    EXPECT_EQ(w->lblCH_Unit[0]->text(), "kPa");
+    tick(*w, 0);
+    for (int ch = 0; ch < n; ++ch)
+        EXPECT_EQ(w->lblCH_Unit[ch]->text(), "kPa") << ch;
+    EXPECT_EQ(grids.sprdP_CH.text(PChRow::UnitName, 1), padded);
+
+    auto textColour = [](QLabel* l) { return l->palette().color(QPalette::WindowText); };
+    auto lightPixels = [](QLabel* l) {
+        const QImage image = l->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 200 && c.green() > 200 && c.blue() > 200;
+            }
+        return count;
+    };
+    EXPECT_EQ(textColour(w->lblCH[0]), QColor(Qt::white));
+    EXPECT_GT(lightPixels(w->lblCH[0]), 5);
+    EXPECT_EQ(textColour(w->lblCH[1]), QColor(Qt::black));
+    if (n == 12) {
+        EXPECT_EQ(textColour(w->lblCH[6]), QColor(Qt::white));  // maroon
+        EXPECT_EQ(textColour(w->lblCH[7]), QColor(Qt::white));  // teal
+        EXPECT_EQ(textColour(w->lblCH[9]), QColor(Qt::white));  // purple
+        EXPECT_EQ(textColour(w->lblCH[5]), QColor(Qt::black));  // light orange
+    }
+    EXPECT_TRUE(w->grab().save(out + QStringLiteral("/trend-%1-readable.png").arg(n, 2, 10, QLatin1Char('0'))));
+
+    if (n == 12) {
+        w->toggleChannel(0); // trace off: the number stands on the button face
+        tick(*w, 1);
+        EXPECT_EQ(textColour(w->lblCH[0]), QColor(Qt::black));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Members, TrendWindowTest, ::testing::Values(2, 4, 6, 12),
                          [](const auto& info) { return "Line" + std::to_string(info.param); });
 
