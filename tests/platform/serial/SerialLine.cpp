@@ -128,7 +128,7 @@ QByteArray PtyPair::readFar(int count, int timeoutMs)
     return out;
 }
 
-SimulatedLine::SimulatedLine(const QStringList& recorders)
+SimulatedLine::SimulatedLine(const QStringList& recorders, const QStringList& options)
 {
     m_script = sourceDir() + QStringLiteral("/tools/recorder-sim/start-line");
     if (!m_dir.isValid()) {
@@ -139,7 +139,7 @@ SimulatedLine::SimulatedLine(const QStringList& recorders)
                       QString::number(::getpid())};
     for (const QString& r : recorders)
         args << QStringLiteral("--recorder") << r;
-    args << QStringLiteral("start");
+    args << options << QStringLiteral("start");
     QProcess p;
     p.start(m_script, args);
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {

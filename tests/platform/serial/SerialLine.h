@@ -47,8 +47,9 @@ private:
 
 class SimulatedLine {
 public:
-    // recorders: "address:channels:firmware" texts, e.g. {"1:6:2.11", "2:12:1.08"}.
-    explicit SimulatedLine(const QStringList& recorders);
+    // recorders: "address:channels:firmware" texts, e.g. {"1:6:2.11", "2:12:1.08"};
+    // options: more start-line options, e.g. {"--reply-delay", "300"}.
+    explicit SimulatedLine(const QStringList& recorders, const QStringList& options = {});
     ~SimulatedLine();
     SimulatedLine(const SimulatedLine&) = delete;
     SimulatedLine& operator=(const SimulatedLine&) = delete;

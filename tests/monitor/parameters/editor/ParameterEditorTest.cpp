@@ -12,6 +12,7 @@
 #include "platform/controls/Twips.h"
 #include "platform/grid/GridView.h"
 #include "platform/serial/FakeSerialPort.h"
+#include "tests/monitor/link/engine/LinkTestRig.h"
 #include "tests/monitor/link/engine/NullHost.h"
 
 #include <gtest/gtest.h>
@@ -378,4 +379,40 @@ TEST(ParameterEditor, ProgressTextsTheDownloadQuestionAndClosing)
         EXPECT_FALSE(w.isVisible());
     }
     EXPECT_EQ(link.progressSink(), nullptr);
+}
+
+// Upload to a recorder that has fallen silent: the link keeps asking, and the message line
+// says so until the recorder answers again.
+TEST(ParameterEditor, SilentRecorderDuringUploadIsNamedOnTheMessageLine)
+{
+    vx::monitor::test::Rig line; // a 6-channel recorder of firmware 2.11 behind the fake port
+    line.setMeters({1});
+    line.recorders[1] = vx::monitor::test::sim(1, 2, 11);
+    ASSERT_NO_FATAL_FAILURE(line.open());
+    ASSERT_TRUE(line.runUntil([&] { return line.g.gParamReadDone && line.sent.back().mode == 12; }));
+
+    frmVX_Parameter w(line.g, line.grids, &line.link);
+    w.show();
+    waitRefresh(w);
+    ASSERT_TRUE(w.btnUpload->isEnabled());
+    const QRect labelRect = w.lblMsg->geometry();
+    const int gauge = w.GaugetteCtl1->value();
+
+    line.recorders[1].answering = false;
+    w.btnUpload->click();
+    const QString silent = QStringLiteral("Meter [1] does not answer. Retrying (try 3)...");
+    ASSERT_TRUE(line.runUntil([&] { return w.lblMsg->text() == silent; }));
+    EXPECT_EQ(w.GaugetteCtl1->value(), gauge);
+    EXPECT_EQ(w.lblMsg->geometry(), labelRect);
+    // The whole message is readable in the label.
+    EXPECT_LE(w.lblMsg->fontMetrics().horizontalAdvance(silent), w.lblMsg->contentsRect().width());
+    QTest::qWait(20);
+    EXPECT_TRUE(w.grab().save(screenshotDir() + QStringLiteral("/parameter-editor-no-answer.png")));
+
+    line.recorders[1].answering = true;
+    ASSERT_TRUE(line.runUntil([&] { return w.lblMsg->text() == "Parameter Uploading(VX300==>PC) ..."; }));
+    EXPECT_GT(w.GaugetteCtl1->value(), 0);
+    ASSERT_TRUE(line.runUntil([&] { return w.lblMsg->text() == "Parameter Upload(VX300==>PC) Complete"; }));
+    EXPECT_EQ(w.GaugetteCtl1->value(), 100);
+    w.btnClose->click();
 }
