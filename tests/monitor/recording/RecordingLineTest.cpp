@@ -225,7 +225,8 @@ TEST(RecordingOnTheLine, RecordsStartWithEachRecordersFirstMonitorBlockOfTheConn
             firstOfConnection[std::size_t(i)] = written[std::size_t(i)].size();
         ASSERT_NO_FATAL_FAILURE(rig.open(line.pcDevice()));
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return written[0].size() >= firstOfConnection[0] + 2 && written[1].size() >= firstOfConnection[1] + 2;
+            return blockIn[0] && blockIn[1] && written[0].size() >= firstOfConnection[0] + 2
+                && written[1].size() >= firstOfConnection[1] + 2;
         }, 60000)) << written[0].size() << " " << written[1].size();
         EXPECT_EQ(early, (std::array<int, 2> {})) << "records before the first monitor block";
         rig.link.stop();

@@ -526,7 +526,7 @@ TEST(RecorderLink, TransferToASilentRecorderSaysSoAndKeepsTrying)
             return rig.respond(req);
         });
         const auto noAnswer = [](int t) {
-            return QStringLiteral("Meter [1] does not answer. Retrying (try %1)...").arg(t);
+            return QStringLiteral("Meter [1] does not answer. Try %1 ...").arg(t);
         };
 
         rig.g.gCommModeReq = c.code;

@@ -400,12 +400,13 @@ TEST(ParameterEditor, SilentRecorderDuringUploadIsNamedOnTheMessageLine)
 
     line.recorders[1].answering = false;
     w.btnUpload->click();
-    const QString silent = QStringLiteral("Meter [1] does not answer. Retrying (try 3)...");
+    const QString silent = QStringLiteral("Meter [1] does not answer. Try 3 ...");
     ASSERT_TRUE(line.runUntil([&] { return w.lblMsg->text() == silent; }));
     EXPECT_EQ(w.GaugetteCtl1->value(), gauge);
     EXPECT_EQ(w.lblMsg->geometry(), labelRect);
-    // The whole message is readable in the label.
-    EXPECT_LE(w.lblMsg->fontMetrics().horizontalAdvance(silent), w.lblMsg->contentsRect().width());
+    // The whole message is readable in the label, for any meter number and many tries.
+    const QString longest = QStringLiteral("Meter [99] does not answer. Try 9999 ...");
+    EXPECT_LE(w.lblMsg->fontMetrics().horizontalAdvance(longest), w.lblMsg->contentsRect().width());
     QTest::qWait(20);
     EXPECT_TRUE(w.grab().save(screenshotDir() + QStringLiteral("/parameter-editor-no-answer.png")));
 
