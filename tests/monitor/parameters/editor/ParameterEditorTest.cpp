@@ -398,7 +398,14 @@ TEST(ParameterEditor, SilentRecorderDuringUploadIsNamedOnTheMessageLine)
     const QRect labelRect = w.lblMsg->geometry();
     const int gauge = w.GaugetteCtl1->value();
 
-    line.recorders[1].answering = false;
+    int answers = 0; // replies the recorder still gives; -1 all of them
+    line.port.setResponder([&](const QByteArray& req) -> std::optional<FakeReply> {
+        if (answers == 0)
+            return std::nullopt;
+        if (answers > 0)
+            --answers;
+        return line.respond(req);
+    });
     w.btnUpload->click();
     const QString silent = QStringLiteral("Meter [1] does not answer. Try 3 ...");
     ASSERT_TRUE(line.runUntil([&] { return w.lblMsg->text() == silent; }));
@@ -408,11 +415,16 @@ TEST(ParameterEditor, SilentRecorderDuringUploadIsNamedOnTheMessageLine)
     const QString longest = QStringLiteral("Meter [99] does not answer. Try 9999 ...");
     EXPECT_LE(w.lblMsg->fontMetrics().horizontalAdvance(longest), w.lblMsg->contentsRect().width());
     QTest::qWait(20);
+    EXPECT_TRUE(w.lblMsg->text().startsWith(QLatin1String("Meter [1] does not answer. Try ")));
     EXPECT_TRUE(w.grab().save(screenshotDir() + QStringLiteral("/parameter-editor-no-answer.png")));
 
-    line.recorders[1].answering = true;
+    // One reply brings the progress back; the next request starts counting anew.
+    answers = 1;
     ASSERT_TRUE(line.runUntil([&] { return w.lblMsg->text() == "Parameter Uploading(VX300==>PC) ..."; }));
-    EXPECT_GT(w.GaugetteCtl1->value(), 0);
+    EXPECT_EQ(w.GaugetteCtl1->value(), 7);
+    ASSERT_TRUE(line.runUntil([&] { return w.lblMsg->text() == "Meter [1] does not answer. Try 2 ..."; }));
+
+    answers = -1;
     ASSERT_TRUE(line.runUntil([&] { return w.lblMsg->text() == "Parameter Upload(VX300==>PC) Complete"; }));
     EXPECT_EQ(w.GaugetteCtl1->value(), 100);
     w.btnClose->click();
