@@ -269,6 +269,10 @@ int RecordingTimer::tmrDSave_Timer()
         const int row = m + 1;
         if (mGrids.sprdStatus.text(row, StatusCol::Sts) != QLatin1String("OK"))
             continue;
+        // Answering the scan is not enough: until its first monitor block of this
+        // connection the row holds zeros, or values from before Port Close.
+        if (std::size_t(m) >= mG.gMeterMonRead.size() || !mG.gMeterMonRead[std::size_t(m)])
+            continue;
         const auto path = dataFilePath(mG, mG.gMeterNo[std::size_t(m)], now);
         if (!path) {
             error = QStringLiteral("Data Save Error ==> Filename");

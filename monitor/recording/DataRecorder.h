@@ -105,7 +105,8 @@ struct RecordingHost {
 
 // The pass of tmrDSave (every 50 ms): when recording is on, the link is in the monitoring
 // cycle (mode 11), the tick is due and the port is open, one record goes to the file of
-// every recorder whose status reads "OK". A record that cannot be written is reported in
+// every recorder whose status reads "OK" and whose monitor block of this connection has
+// arrived (gMeterMonRead). A record that cannot be written is reported in
 // the status bar (naming the file) and the next interval tries again; the message goes
 // once a later pass writes every file.
 class RecordingTimer : public QObject {

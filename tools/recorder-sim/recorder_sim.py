@@ -37,9 +37,10 @@ WRITE_FUNCTIONS = (6, 16)
 class RecorderContext(ModbusSlaveContext):
     """One slave of the server: the recorder's register map, addressed literally."""
 
-    def __init__(self, recorder):
+    def __init__(self, recorder, reply_delay=0.0):
         super().__init__()
         self.recorder = recorder
+        self.reply_delay = reply_delay
 
     def validate(self, fc_as_hex, address, count=1):
         if fc_as_hex in READ_FUNCTIONS:
@@ -49,10 +50,18 @@ class RecorderContext(ModbusSlaveContext):
         return False
 
     def getValues(self, fc_as_hex, address, count=1):
+        self._take_time()
         return self.recorder.read(address, count) or [0] * count
 
     def setValues(self, fc_as_hex, address, values):
+        self._take_time()
         self.recorder.write(address, list(values))
+
+    def _take_time(self):
+        # A slow recorder: the answer leaves this much later. Nothing else is on the line
+        # meanwhile (the master waits for it), so holding up the loop is harmless.
+        if self.reply_delay > 0:
+            time.sleep(self.reply_delay)
 
 
 class GapFramer(ModbusRtuFramer):
@@ -92,6 +101,8 @@ def parse_args(argv):
     p.add_argument("--recorder", action="append", type=parse_recorder, required=True,
                    metavar="ADDRESS:CHANNELS:FIRMWARE")
     p.add_argument("--baud", type=int, default=38400)
+    p.add_argument("--reply-delay", type=int, default=0, metavar="MS",
+                   help="answer every served request MS milliseconds late (default 0)")
     p.add_argument("--ready-file", help="created once the line is open")
     p.add_argument("--watch-pid", type=int, help="stop when this process has ended")
     p.add_argument("--wait", type=float, default=10.0,
@@ -132,7 +143,8 @@ async def serve(args, recorders):
         await asyncio.sleep(0.05)
 
     context = ModbusServerContext(
-        slaves={a: RecorderContext(r) for a, r in recorders.items()}, single=False)
+        slaves={a: RecorderContext(r, args.reply_delay / 1000.0) for a, r in recorders.items()},
+        single=False)
     server = ModbusSerialServer(
         context, framer=GapFramer, port=args.link, baudrate=args.baud,
         bytesize=8, parity="N", stopbits=1, timeout=0,

@@ -19,6 +19,10 @@ struct Globals {
     // Meter list: enabled meter numbers in list order and whether each answered the scan.
     std::vector<std::int32_t> gMeterNo;
     std::vector<bool> gMeterCommOK;
+    // Same index: the recorder's row of sprdMon holds a monitor block received since the
+    // last Port Open. Until then the row holds nothing measured (zeros, or values of an
+    // earlier connection), and the recording passes the recorder by.
+    std::vector<bool> gMeterMonRead;
     std::int32_t gMeterLast = -1; // last index of gMeterNo (-1: empty list)
 
     // Selected recorder: index into gMeterNo and its meter number (0 = none yet).

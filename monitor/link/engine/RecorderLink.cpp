@@ -31,6 +31,13 @@ bool between(int v, int lo, int hi)
     return v >= lo && v <= hi;
 }
 
+// The codes of an upload or a download, whose progress the parameter editor shows.
+bool isTransfer(int code)
+{
+    return between(code, CommMode::ParamUpload, 262) || code == CommMode::FormulaMem2
+        || between(code, CommMode::ParamDownload, 567);
+}
+
 } // namespace
 
 RecorderLink::RecorderLink(
@@ -74,8 +81,10 @@ void RecorderLink::startScan()
         st.clearTexts(1, 2, st.rowCount(), st.columnCount());
     mGrids.sprdComm.setRowCount(0);
 
-    // A recorder counts as answering only once it has answered this scan.
+    // A recorder counts as answering only once it has answered this scan, and its monitor
+    // row as measured only once a monitor block of this connection is in it.
     mG.gMeterCommOK.assign(mG.gMeterNo.size(), false);
+    mG.gMeterMonRead.assign(mG.gMeterNo.size(), false);
     locateCurMeter();
     mRetryCount = 0;
     mPhase = LinkPhase::Scanning;
@@ -182,6 +191,13 @@ void RecorderLink::onTransmitTick()
 
     if (req->spec.clearsMonDataReady)
         mG.gMonDataReady = false;
+    if (mG.gCommMode == mTriedMode && mG.gPollIdx == mTriedIdx) {
+        ++mTries;
+    } else {
+        mTriedMode = mG.gCommMode;
+        mTriedIdx = mG.gPollIdx;
+        mTries = 1;
+    }
     mTxBuf = req->frame;
     // Every frame is logged when it is really sent, the clock dialog's too: a frame that a
     // later one replaced before this tick never shows as sent.
@@ -229,11 +245,14 @@ void RecorderLink::onReceive()
     const QByteArray reply = replyFrame(received, parsed);
     addCounter(CommStateCol::Ok);
     mRetryCount = 0;
+    mTriedMode = 0; // whatever goes out next is its first try
 
     const int code = mG.gCommMode;
     try {
         if (mExpect->function == 3) {
             DecodeReply(code, reply, mGrids, mG);
+            if (code == CommMode::MonitorBlock)
+                markMonitorRowRead(mG.gPollIdx);
             const int row = mG.gPollIdx + 1;
             mGrids.sprdStatus.setText(row, StatusCol::Sts, QStringLiteral("OK"));
             mGrids.sprdStatus.setBackColor(row, StatusCol::Sts, kColorGreen);
@@ -397,6 +416,18 @@ void RecorderLink::reportProgress(int percent, const QString& text)
     mSink->setMessage(text);
 }
 
+void RecorderLink::reportNoAnswer()
+{
+    // The request goes out again and again; without a word the editor would show the
+    // progress of the last reply, or nothing, for as long as the line stays silent. The
+    // next reply's progress text replaces this one.
+    if (!mSink || mTxBuf.isEmpty())
+        return;
+    mSink->setMessage(QStringLiteral("Meter [%1] does not answer. Try %2 ...")
+                          .arg(int(std::uint8_t(mTxBuf.at(0))))
+                          .arg(mTries + 1));
+}
+
 void RecorderLink::uploadProgress(int code, const QString& text)
 {
     const int n = mG.gChCount;
@@ -466,6 +497,8 @@ void RecorderLink::onReplyTimeout()
     mGrids.sprdStatus.setBackColor(row, StatusCol::Sts, kColorBlack);
     mGrids.sprdMon.setText(row, MonCol::LinkState, QStringLiteral("NG"));
     addCounter(CommStateCol::TimeOver);
+    if (isTransfer(mG.gCommMode))
+        reportNoAnswer();
     if (countFailure())
         mTmrTX.start(mIv.txMs);
     emit exchangeDone();
@@ -614,6 +647,15 @@ void RecorderLink::selectRow(int row)
     // cycle resumes from there. During the scan and the display-data read the schedule
     // drops the post: their end reads the selected recorder's parameters anyway.
     mG.gCommModeReq = CommMode::ParamRead;
+}
+
+void RecorderLink::markMonitorRowRead(int i)
+{
+    if (!validIndex(i))
+        return;
+    if (mG.gMeterMonRead.size() < mG.gMeterNo.size())
+        mG.gMeterMonRead.resize(mG.gMeterNo.size(), false);
+    mG.gMeterMonRead[std::size_t(i)] = true;
 }
 
 void RecorderLink::locateCurMeter()

@@ -161,6 +161,7 @@ private:
     bool scanStep(bool answered);
     bool scanEnd();
     void selectScanned(int i); // recorder i of the scan becomes the selected one
+    void markMonitorRowRead(int i); // recorder i's monitor block is in its row
     void nextDisplayDataRecorder(); // channel 1 of the next answering recorder, or the read's end
     void readStep(int code);
     void endDisplayDataRead(); // gParamMapRev from the selected recorder, then the parameter read
@@ -169,6 +170,7 @@ private:
     void downloadProgress(int code, const QString& text);
     void uploadComplete(int code);
     void reportProgress(int percent, const QString& text);
+    void reportNoAnswer(); // a transfer's request timed out: the editor's message line says so
     int findMeterIdx(int start) const;
     int nextAnswering(int i) const;
     int nextMeterIdx() const;
@@ -198,6 +200,11 @@ private:
     int mExpectedLen = 0; // receive threshold of the request in flight
     std::optional<ReplyExpectation> mExpect; // what answers the request in flight
     int mRetryCount = 0; // consecutive failures of the link
+    // How often the request in flight (mode and recorder) has gone out since the last good
+    // frame; mTriedMode 0 when the next request is a first try.
+    int mTries = 0;
+    int mTriedMode = 0;
+    int mTriedIdx = -1;
     QByteArray mRxBuf; // received since the request in flight went out
     LinkPhase mPhase = LinkPhase::Stopped;
 };

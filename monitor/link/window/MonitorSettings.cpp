@@ -178,6 +178,7 @@ void setMeterGlobals(Globals& g, const std::vector<std::int32_t>& meters)
 {
     g.gMeterNo = meters;
     g.gMeterCommOK.assign(meters.size(), false);
+    g.gMeterMonRead.assign(meters.size(), false);
     g.gMeterLast = std::int32_t(meters.size()) - 1;
 }
 

@@ -93,7 +93,7 @@ bool writeMeterCfg(const QString& programFolder, const MeterListRows& rows);
 // The meter numbers of the rows flagged exactly "O", ascending.
 std::vector<std::int32_t> enabledMeters(const MeterListRows& rows);
 
-// gMeterNo = meters, gMeterCommOK all false, gMeterLast = size - 1.
+// gMeterNo = meters, gMeterCommOK and gMeterMonRead all false, gMeterLast = size - 1.
 void setMeterGlobals(Globals& g, const std::vector<std::int32_t>& meters);
 
 // After the meter list changed: the selected meter number stays when it is still enabled,

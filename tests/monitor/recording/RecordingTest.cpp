@@ -61,6 +61,7 @@ struct Line {
         grids.setMeterRows(g.gMeterNo);
         for (int row : {1, 2})
             grids.sprdStatus.setText(row, StatusCol::Sts, QStringLiteral("OK"));
+        g.gMeterMonRead.assign(2, true);
         g.gCommMode = 11;
         g.gDSaveEnable = QStringLiteral("Yes");
         g.gDSaveIntv = 1;
@@ -207,6 +208,39 @@ TEST(RecordingTick, NgRecorderSkippedAndContinuesInTheSameFile)
     runPasses(line, at(2014, 3, 7, 9, 5, 5), 1000, 50);
     EXPECT_EQ(line.records(QStringLiteral("DATA_12.VXG")), 3);
     EXPECT_EQ(line.records(QStringLiteral("DATA_01.VXG")), 6);
+}
+
+// A recorder that has answered the scan but not yet a monitor read has nothing measured in
+// its row: it is passed by like one that reads "NG", and its first record holds the values
+// of its first monitor block.
+TEST(RecordingTick, RecorderWithoutAMonitorBlockYetIsSkipped)
+{
+    struct Case {
+        const char* what;
+        std::vector<bool> read;
+        int records01, records12;
+    } cases[] = {
+        {"second not read yet", {true, false}, 2, 0},
+        {"neither read yet", {false, false}, 0, 0},
+        {"flags not sized yet", {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Line line;
+        line.g.gMeterMonRead = c.read;
+        runPasses(line, at(2014, 3, 7, 9, 5, 0), 2000, 50);
+        EXPECT_EQ(line.records(QStringLiteral("DATA_01.VXG")), c.records01) << c.what;
+        EXPECT_EQ(line.records(QStringLiteral("DATA_12.VXG")), c.records12) << c.what;
+    }
+
+    Line line;
+    line.g.gMeterMonRead = {true, false};
+    runPasses(line, at(2014, 3, 7, 9, 5, 0), 1000, 50);
+    line.grids.sprdMon.setText(2, MonCol::pv(1), QStringLiteral("12.5"));
+    line.g.gMeterMonRead[1] = true;
+    runPasses(line, at(2014, 3, 7, 9, 5, 1), 1000, 50);
+    EXPECT_EQ(line.records(QStringLiteral("DATA_01.VXG")), 2);
+    ASSERT_EQ(line.records(QStringLiteral("DATA_12.VXG")), 1);
+    EXPECT_EQ(recordOf(readFile(line.file(QStringLiteral("DATA_12.VXG"))), 0).values[0], 12.5f);
 }
 
 // ---- File names ----------------------------------------------------------------------------

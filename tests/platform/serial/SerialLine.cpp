@@ -142,7 +142,8 @@ QByteArray PtyPair::readFar(int count, int timeoutMs)
     return out;
 }
 
-SimulatedLine::SimulatedLine(const QStringList& recorders) : m_recorders(recorders)
+SimulatedLine::SimulatedLine(const QStringList& recorders, const QStringList& options)
+    : m_recorders(recorders), m_options(options)
 {
     m_script = sourceDir() + QStringLiteral("/tools/recorder-sim/start-line");
     if (!m_dir.isValid()) {
@@ -159,7 +160,7 @@ bool SimulatedLine::start()
                       QString::number(::getpid())};
     for (const QString& r : m_recorders)
         args << QStringLiteral("--recorder") << r;
-    args << QStringLiteral("start");
+    args << m_options << QStringLiteral("start");
     QProcess p;
     p.start(m_script, args);
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {

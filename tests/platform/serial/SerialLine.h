@@ -55,8 +55,9 @@ private:
 
 class SimulatedLine {
 public:
-    // recorders: "address:channels:firmware" texts, e.g. {"1:6:2.11", "2:12:1.08"}.
-    explicit SimulatedLine(const QStringList& recorders);
+    // recorders: "address:channels:firmware" texts, e.g. {"1:6:2.11", "2:12:1.08"};
+    // options: more start-line options, e.g. {"--reply-delay", "300"}.
+    explicit SimulatedLine(const QStringList& recorders, const QStringList& options = {});
     ~SimulatedLine();
     SimulatedLine(const SimulatedLine&) = delete;
     SimulatedLine& operator=(const SimulatedLine&) = delete;
@@ -80,6 +81,7 @@ private:
 
     QTemporaryDir m_dir;
     QStringList m_recorders;
+    QStringList m_options;
     vx::test::RemovalOnInterrupt m_removal { m_dir.path().toStdString() };
     QString m_script;
     QString m_pcDevice;

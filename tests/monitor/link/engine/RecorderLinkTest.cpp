@@ -241,6 +241,41 @@ TEST(RecorderLink, RecorderLostInTheCycleIsSkippedAndTriedOnTheNextPass)
     EXPECT_TRUE(rig.port.isOpen());
 }
 
+// A recorder's monitor row counts as read only after a monitor block of this connection:
+// not after the scan, not with values left from before Port Close.
+TEST(RecorderLink, MonitorRowIsReadOnlyAfterAMonitorBlockSincePortOpen)
+{
+    Rig rig;
+    rig.setMeters({ 1, 2 });
+    for (int m : { 1, 2 })
+        rig.recorders[m] = sim(0, 2, 11);
+    std::vector<std::vector<bool>> atMonitorRequests; // the flags as each 11 or 12 goes out
+    QObject::connect(&rig.link, &RecorderLink::requestSent, &rig.link, [&](int mode, int, const QByteArray&) {
+        if (mode == 11 || mode == 12)
+            atMonitorRequests.push_back(rig.g.gMeterMonRead);
+    });
+    rig.open();
+    ASSERT_TRUE(rig.runUntil([&] { return rig.g.gMeterMonRead == std::vector<bool>({ true, true }); }));
+    ASSERT_GE(atMonitorRequests.size(), 4u);
+    // 11 and 12 to meter 1, then 11 and 12 to meter 2: each row is read by its own block.
+    EXPECT_EQ(atMonitorRequests[0], std::vector<bool>({ false, false }));
+    EXPECT_EQ(atMonitorRequests[1], std::vector<bool>({ false, false }));
+    EXPECT_EQ(atMonitorRequests[2], std::vector<bool>({ true, false }));
+    EXPECT_EQ(atMonitorRequests[3], std::vector<bool>({ true, false }));
+
+    // Port Close and Port Open: the rows keep their values, which no longer count.
+    rig.link.stop();
+    rig.port.close();
+    rig.recorders[2].answering = false;
+    rig.open();
+    EXPECT_EQ(rig.g.gMeterMonRead, std::vector<bool>({ false, false }));
+    EXPECT_FALSE(rig.grids.sprdMon.text(2, MonCol::pv(1)).isEmpty());
+    ASSERT_TRUE(rig.runUntil([&] { return rig.g.gMeterMonRead[0]; }));
+    const std::size_t from = rig.sent.size();
+    ASSERT_TRUE(rig.runRequests(from + 4));
+    EXPECT_EQ(rig.g.gMeterMonRead, std::vector<bool>({ true, false }));
+}
+
 // A frame with a good CRC that does not answer the request is a failure, and the link goes on.
 class UnexpectedReply : public ::testing::TestWithParam<Fault>
 {
@@ -461,6 +496,59 @@ TEST(RecorderLink, ProgressAfterTheEditorHasClosedIsDropped)
     const auto seen = rig.sink.percent.size();
     ASSERT_TRUE(rig.runUntil([&] { return rig.sent.back().mode == 12; }));
     EXPECT_EQ(rig.sink.percent.size(), seen);
+}
+
+// Upload and Download to a recorder that has fallen silent keep sending the same request;
+// from the first time-out on the editor's message line says so, with the try that goes
+// out next, and the progress text comes back with the next reply.
+TEST(RecorderLink, TransferToASilentRecorderSaysSoAndKeepsTrying)
+{
+    struct Case {
+        int code;
+        const char* progress;
+        const char* complete;
+    } cases[] = {
+        { 200, "Parameter Uploading(VX300==>PC) ...", "Parameter Upload(VX300==>PC) Complete" },
+        { 501, "Parameter Downloading(PC==>VX300) ...", "Parameter Download(PC==>VX300) Complete" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Rig rig;
+        rig.link.setWriteDataBuilder(
+            [](const RequestSpec& s, const Globals&) { return QByteArray(2 * s.count, '\0'); });
+        toCycle(rig, 0, 2, 11);
+        int answers = 0; // replies the recorder still gives; -1 all of them
+        rig.port.setResponder([&](const QByteArray& req) -> std::optional<FakeReply> {
+            if (answers == 0)
+                return std::nullopt;
+            if (answers > 0)
+                --answers;
+            return rig.respond(req);
+        });
+        const auto noAnswer = [](int t) {
+            return QStringLiteral("Meter [1] does not answer. Try %1 ...").arg(t);
+        };
+
+        rig.g.gCommModeReq = c.code;
+        const std::size_t from = rig.sent.size();
+        ASSERT_TRUE(rig.runUntil([&] { return rig.sink.message.size() >= 4; }, 20000));
+        EXPECT_EQ(rig.sink.message.mid(0, 4), QStringList({ noAnswer(2), noAnswer(3), noAnswer(4), noAnswer(5) }));
+        EXPECT_TRUE(rig.sink.percent.isEmpty());
+        // The same request, to the selected recorder, again and again.
+        for (const Sent& s : rig.sentFrom(from))
+            EXPECT_EQ(s, (Sent { c.code, 1 }));
+
+        // One reply: the progress text is back; the next request counts its own tries.
+        const qsizetype seen = rig.sink.message.size();
+        answers = 1;
+        ASSERT_TRUE(rig.runUntil([&] { return rig.sink.message.size() >= seen + 2; }, 20000));
+        EXPECT_EQ(rig.sink.message.mid(seen, 2), QStringList({ QString::fromLatin1(c.progress), noAnswer(2) }));
+        EXPECT_EQ(rig.sink.percent.size(), 1);
+
+        answers = -1;
+        ASSERT_TRUE(rig.runUntil([&] { return rig.sink.message.last() == QLatin1String(c.complete); }, 20000));
+        EXPECT_EQ(rig.sink.percent.last(), 100);
+    }
 }
 
 TEST(RecorderLink, ClockWriteIsFollowedByAParameterRead)

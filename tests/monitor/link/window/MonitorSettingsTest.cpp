@@ -178,7 +178,10 @@ TEST(MeterGlobals, KeepCurMeterFollowsTheNumber)
 
     g.gCurMeterNo = 5;
     g.gCurMeter = 1;
+    // The rows change meters: what a row held was measured for another one.
+    g.gMeterMonRead = {true, true};
     setMeterGlobals(g, {1, 3, 5, 9});
+    EXPECT_EQ(g.gMeterMonRead, (std::vector<bool> {false, false, false, false}));
     EXPECT_FALSE(keepCurMeter(g));
     EXPECT_EQ(g.gCurMeterNo, 5);
     EXPECT_EQ(g.gCurMeter, 2) << "the index follows the kept number";

@@ -12,6 +12,7 @@
 #include "platform/controls/Twips.h"
 #include "platform/grid/GridView.h"
 #include "platform/serial/FakeSerialPort.h"
+#include "tests/monitor/link/engine/LinkTestRig.h"
 #include "tests/monitor/link/engine/NullHost.h"
 
 #include <gtest/gtest.h>
@@ -458,4 +459,53 @@ TEST(ParameterEditor, RecorderTextsAndColourCellsRead)
     EXPECT_GT(countPixels(cell(2), true), 2) << "white text on blue";
     EXPECT_GT(countPixels(cell(1), false), 2) << "black text on red";
     EXPECT_TRUE(w.grab().save(screenshotDir() + QStringLiteral("/parameter-editor-colour-row.png")));
+}
+
+// Upload to a recorder that has fallen silent: the link keeps asking, and the message line
+// says so until the recorder answers again.
+TEST(ParameterEditor, SilentRecorderDuringUploadIsNamedOnTheMessageLine)
+{
+    vx::monitor::test::Rig line; // a 6-channel recorder of firmware 2.11 behind the fake port
+    line.setMeters({1});
+    line.recorders[1] = vx::monitor::test::sim(1, 2, 11);
+    ASSERT_NO_FATAL_FAILURE(line.open());
+    ASSERT_TRUE(line.runUntil([&] { return line.g.gParamReadDone && line.sent.back().mode == 12; }));
+
+    frmVX_Parameter w(line.g, line.grids, &line.link);
+    w.show();
+    waitRefresh(w);
+    ASSERT_TRUE(w.btnUpload->isEnabled());
+    const QRect labelRect = w.lblMsg->geometry();
+    const int gauge = w.GaugetteCtl1->value();
+
+    int answers = 0; // replies the recorder still gives; -1 all of them
+    line.port.setResponder([&](const QByteArray& req) -> std::optional<FakeReply> {
+        if (answers == 0)
+            return std::nullopt;
+        if (answers > 0)
+            --answers;
+        return line.respond(req);
+    });
+    w.btnUpload->click();
+    const QString silent = QStringLiteral("Meter [1] does not answer. Try 3 ...");
+    ASSERT_TRUE(line.runUntil([&] { return w.lblMsg->text() == silent; }));
+    EXPECT_EQ(w.GaugetteCtl1->value(), gauge);
+    EXPECT_EQ(w.lblMsg->geometry(), labelRect);
+    // The whole message is readable in the label, for any meter number and many tries.
+    const QString longest = QStringLiteral("Meter [99] does not answer. Try 9999 ...");
+    EXPECT_LE(w.lblMsg->fontMetrics().horizontalAdvance(longest), w.lblMsg->contentsRect().width());
+    QTest::qWait(20);
+    EXPECT_TRUE(w.lblMsg->text().startsWith(QLatin1String("Meter [1] does not answer. Try ")));
+    EXPECT_TRUE(w.grab().save(screenshotDir() + QStringLiteral("/parameter-editor-no-answer.png")));
+
+    // One reply brings the progress back; the next request starts counting anew.
+    answers = 1;
+    ASSERT_TRUE(line.runUntil([&] { return w.lblMsg->text() == "Parameter Uploading(VX300==>PC) ..."; }));
+    EXPECT_EQ(w.GaugetteCtl1->value(), 7);
+    ASSERT_TRUE(line.runUntil([&] { return w.lblMsg->text() == "Meter [1] does not answer. Try 2 ..."; }));
+
+    answers = -1;
+    ASSERT_TRUE(line.runUntil([&] { return w.lblMsg->text() == "Parameter Upload(VX300==>PC) Complete"; }));
+    EXPECT_EQ(w.GaugetteCtl1->value(), 100);
+    w.btnClose->click();
 }
