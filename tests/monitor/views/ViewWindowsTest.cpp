@@ -13,6 +13,7 @@
 #include "platform/controls/ShadowLabel.h"
 #include "platform/controls/StretchedImage.h"
 #include "tests/support/QStringPrinting.h"
+#include "tests/support/Pixels.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -466,17 +467,12 @@ namespace {
 
 const QString kPaddedKpa = QStringLiteral("kPa") + QString(3, QChar(0)); // the recorder's 6 bytes
 
-bool lightPixel(const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; }
-bool darkPixel(const QColor& c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; }
+using vx::test::nearBlack;
+using vx::test::nearWhite;
 
 int countPixels(const QImage& image, const QRect& area, bool (*test)(const QColor&))
 {
-    int n = 0;
-    const QRect r = area & image.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += test(image.pixelColor(x, y));
-    return n;
+    return vx::test::countPixels(image, test, area);
 }
 
 // A label as it paints itself against one with the given text and everything else equal.
@@ -548,11 +544,11 @@ TEST(ReadableTexts, BarScaleLabelsReadOverTheirBar)
     auto area = [&](QLabel* l) { return QRect(l->mapTo(&w, QPoint(0, 0)), l->size()); };
     for (QLabel* l : {w.lblRowScale_Max[0], w.lblRowScale_Mid[0], w.lblRowScale_Min[0]}) {
         EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(Qt::white)) << l->text().toStdString();
-        EXPECT_GT(countPixels(shot, area(l), lightPixel), 3) << l->text().toStdString();
+        EXPECT_GT(countPixels(shot, area(l), nearWhite), 3) << l->text().toStdString();
     }
     for (QLabel* l : {w.lblRowScale_Max[1], w.lblRowScale_Min[1], w.lblRowScale_Max[2], w.lblRowScale_Min[2]}) {
         EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(Qt::black)) << l->text().toStdString();
-        EXPECT_GT(countPixels(shot, area(l), darkPixel), 3) << l->text().toStdString();
+        EXPECT_GT(countPixels(shot, area(l), nearBlack), 3) << l->text().toStdString();
     }
 
     // The bar falls below the labels: the text turns black again.

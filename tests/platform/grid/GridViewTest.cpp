@@ -2,6 +2,7 @@
 // grid's layout. Runs offscreen.
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridView.h"
+#include "tests/support/Pixels.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -308,17 +309,9 @@ QImage cellImage(GridView& v, int row, int column)
     return v.viewport()->grab(r).toImage();
 }
 
-int countPixels(const QImage& image, bool (*test)(const QColor&))
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += test(image.pixelColor(x, y));
-    return n;
-}
-
-bool nearWhite(const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; }
-bool nearBlack(const QColor& c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; }
+using vx::test::countPixels;
+using vx::test::nearWhite;
+using vx::test::nearBlack;
 
 QString screenshot(const QString& name)
 {

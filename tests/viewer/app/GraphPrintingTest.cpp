@@ -12,6 +12,7 @@
 #include "viewer/app/print/PrintPreview.h"
 
 #include "../engine/Crafted.h"
+#include "tests/support/Pixels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,17 +127,7 @@ void chooseFileOutput(QPrintDialog& dialog, const QString& pdf)
     name->setText(pdf);
 }
 
-// Where a picture is not white, as a mask of the box: the ink of a text whatever its colour.
-QImage inkOf(const QImage& picture, const QRect& box)
-{
-    QImage mask(box.size(), QImage::Format_Mono);
-    mask.fill(0);
-    for (int y = 0; y < box.height(); ++y)
-        for (int x = 0; x < box.width(); ++x)
-            if (picture.pixel(box.left() + x, box.top() + y) != qRgb(255, 255, 255))
-                mask.setPixel(x, y, 1);
-    return mask;
-}
+using vx::test::inkOf;
 
 class GraphPrintingTest : public ::testing::Test {
 protected:

@@ -12,6 +12,7 @@
 #include "viewer/engine/Messages.h"
 
 #include "../engine/Crafted.h"
+#include "tests/support/Pixels.h"
 
 #include <QAction>
 #include <QDir>
@@ -62,17 +63,7 @@ crafted::Bytes dayFile(std::uint8_t model = 2)
     return f;
 }
 
-// Where a picture is not white, as a mask of the box: the ink of a text whatever its colour.
-QImage inkOf(const QImage& picture, const QRect& box)
-{
-    QImage mask(box.size(), QImage::Format_Mono);
-    mask.fill(0);
-    for (int y = 0; y < box.height(); ++y)
-        for (int x = 0; x < box.width(); ++x)
-            if (picture.pixel(box.left() + x, box.top() + y) != qRgb(255, 255, 255))
-                mask.setPixel(x, y, 1);
-    return mask;
-}
+using vx::test::inkOf;
 
 // A text drawn as a surface draws it, top-left at `at`, on white: its ink in `box`.
 QImage inkOfText(const QString& text, const QFont& font, QPoint at, QSize size, const QRect& box)

@@ -14,6 +14,7 @@
 #include "platform/serial/QtSerialPort.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/QStringPrinting.h"
+#include "tests/support/Pixels.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -911,19 +912,9 @@ TEST_F(MainWindowTest, StatusGridNgReadsOnItsBlackBackColour)
         const QRect r = w.sprdStatusView->cellRect(row, StatusCol::Sts).adjusted(2, 2, -2, -2);
         return w.sprdStatusView->viewport()->grab(r).toImage();
     };
-    auto count = [](const QImage& image, bool light) {
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                n += light ? (c.red() > 200 && c.green() > 200 && c.blue() > 200)
-                           : (c.red() < 60 && c.green() < 60 && c.blue() < 60);
-            }
-        return n;
-    };
     const QImage ng = cell(1), ok = cell(2);
-    EXPECT_GT(count(ng, true), 5) << "white text on black";
-    EXPECT_GT(count(ok, false), 5) << "black text on green";
+    EXPECT_GT(vx::test::countPixels(ng, vx::test::nearWhite), 5) << "white text on black";
+    EXPECT_GT(vx::test::countPixels(ok, vx::test::nearBlack), 5) << "black text on green";
     const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
     QDir().mkpath(out);
     EXPECT_TRUE(w.sprdStatusView->grab().save(out + "/status-grid-ng.png"));

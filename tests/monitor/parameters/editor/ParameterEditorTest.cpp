@@ -14,6 +14,7 @@
 #include "platform/serial/FakeSerialPort.h"
 #include "tests/monitor/link/engine/LinkTestRig.h"
 #include "tests/monitor/link/engine/NullHost.h"
+#include "tests/support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -414,22 +415,6 @@ TEST(ParameterEditor, ProgressTextsTheDownloadQuestionAndClosing)
     EXPECT_EQ(link.progressSink(), nullptr);
 }
 
-namespace {
-
-int countPixels(const QImage& image, bool light)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            n += light ? (c.red() > 200 && c.green() > 200 && c.blue() > 200)
-                       : (c.red() < 60 && c.green() < 60 && c.blue() < 60);
-        }
-    return n;
-}
-
-} // namespace
-
 // A channel name with a NUL inside shows the text before it; the cell keeps the decoded
 // text, which the encoder and Save read. The colour row's cells, painted in the channel's
 // pen colour, draw their text white on a dark pen colour and black on a light one.
@@ -456,8 +441,8 @@ TEST(ParameterEditor, RecorderTextsAndColourCellsRead)
         const QRect r = w.viewP_CH->cellRect(HR::COLOR, channelColumn(k)).adjusted(2, 2, -2, -2);
         return w.viewP_CH->viewport()->grab(r).toImage();
     };
-    EXPECT_GT(countPixels(cell(2), true), 2) << "white text on blue";
-    EXPECT_GT(countPixels(cell(1), false), 2) << "black text on red";
+    EXPECT_GT(vx::test::countPixels(cell(2), vx::test::nearWhite), 2) << "white text on blue";
+    EXPECT_GT(vx::test::countPixels(cell(1), vx::test::nearBlack), 2) << "black text on red";
     EXPECT_TRUE(w.grab().save(screenshotDir() + QStringLiteral("/parameter-editor-colour-row.png")));
 }
 
