@@ -1,0 +1,203 @@
+// Each sampling mode on a file of a recorder's year (31.5 million records, 2 GB) through the
+// window, as the Start button runs it, against cp of the same file in the same folder. Every
+// iteration takes cp and the mode in turn on the same hot file; the benchmark's time is the
+// mode's, its counters give cp's time and the ratio. VX_BENCH_RECORDS sets a smaller file.
+// The generated input and every output are removed at the end, also when interrupted.
+#include "sampler/SamplingDlg.h"
+#include "viewer/app/DirTreeCtrl.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder of the input and the outputs; a plain array so that a signal handler can use it.
+char g_folder[4096] = {};
+
+void removeFolder()
+{
+    if (g_folder[0] != '\0') {
+        std::error_code ec;
+        fs::remove_all(g_folder, ec);
+        g_folder[0] = '\0';
+    }
+}
+
+void onSignal(int sig)
+{
+    removeFolder();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+std::int64_t recordCount()
+{
+    const char* text = std::getenv("VX_BENCH_RECORDS");
+    return text ? std::atoll(text) : 31'536'000; // one year, one record a second
+}
+
+void putBE32(unsigned char* p, std::uint32_t w)
+{
+    p[0] = static_cast<unsigned char>(w >> 24);
+    p[1] = static_cast<unsigned char>(w >> 16);
+    p[2] = static_cast<unsigned char>(w >> 8);
+    p[3] = static_cast<unsigned char>(w);
+}
+
+// Records one second apart from 1 January 2016.
+const QString& inputFile()
+{
+    static QString path;
+    if (!path.isEmpty())
+        return path;
+    std::string pattern = (fs::temp_directory_path() / "vx_sampler_copy_XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        std::abort();
+    std::snprintf(g_folder, sizeof g_folder, "%s", pattern.c_str());
+    std::atexit(removeFolder);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGHUP, onSignal);
+    const fs::path file = fs::path(pattern) / "YEAR.VXG";
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out)
+        std::abort();
+    std::vector<unsigned char> block(512, 0);
+    std::memcpy(block.data(), "VX300 LOG DATA", 14);
+    std::fwrite(block.data(), 1, block.size(), out);
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int y = 2016, mo = 1, d = 1, h = 0, mi = 0, s = 0;
+    block.assign(64 * 65536, 0);
+    std::size_t used = 0;
+    const std::int64_t n = recordCount();
+    for (std::int64_t k = 0; k < n; ++k) {
+        unsigned char* rec = block.data() + used;
+        putBE32(rec, static_cast<std::uint32_t>(s | mi << 6 | h << 12 | d << 17 | mo << 22 | (y - 2000) << 26));
+        for (int c = 0; c < 15; ++c)
+            putBE32(rec + 4 + 4 * c, static_cast<std::uint32_t>(k * 31 + c));
+        used += 64;
+        if (used == block.size() || k + 1 == n) {
+            if (std::fwrite(block.data(), 1, used, out) != used)
+                std::abort();
+            used = 0;
+        }
+        if (++s == 60 && (s = 0, ++mi == 60) && (mi = 0, ++h == 24)
+            && (h = 0, ++d > kDays[mo - 1] + (mo == 2 && y % 4 == 0)) && (d = 1, ++mo == 13))
+            mo = 1, ++y;
+    }
+    std::fclose(out);
+    path = QString::fromStdString(file.string());
+    return path;
+}
+
+void removeOutputs()
+{
+    for (const auto& entry : fs::directory_iterator(g_folder))
+        if (entry.path().filename() != "YEAR.VXG")
+            fs::remove(entry.path());
+}
+
+double secondsSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double copyWithCp(const QString& path)
+{
+    const std::string command = "cp '" + path.toStdString() + "' '" + g_folder + "/CP.VXG'";
+    const auto t0 = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0)
+        std::abort();
+    return secondsSince(t0);
+}
+
+void runMode(benchmark::State& state, int mode)
+{
+    const QString path = inputFile();
+    CSamplingDlg dlg;
+    int messages = 0;
+    dlg.setMessageBox([&messages](QMessageBox::Icon, const QString&, const QString&) { ++messages; });
+    // The fixed wait of one second before the first record is the same for every file.
+    dlg.setFirstTickDelay(0);
+    dlg.treeFiles()->ShowTree(QFileInfo(path).absolutePath(), true);
+    dlg.show();
+    auto* start = dlg.findChild<QPushButton*>(QStringLiteral("btnSamplingStart"));
+    const char* radios[] = {"radioDate", "radioSelectInterval", "radioEqualInterval"};
+    double cpTotal = 0;
+    double modeTotal = 0;
+    for (auto _ : state) {
+        removeOutputs();
+        const double cp = copyWithCp(path);
+        removeOutputs();
+        dlg.treeFiles()->SelectPath(path);
+        dlg.findChild<QRadioButton*>(QLatin1String(radios[mode]))->click();
+        if (mode == 1) {
+            // From the fourth month to the end: the range check and the copy both cross the file.
+            dlg.findChild<QDateEdit*>(QStringLiteral("dateStart"))->setDate(QDate(2016, 4, 1));
+            dlg.findChild<QTimeEdit*>(QStringLiteral("timeStart"))->setTime(QTime(0, 0, 0));
+        }
+        if (mode == 2)
+            dlg.findChild<QLineEdit*>(QStringLiteral("editInterval"))->setText(QStringLiteral("10"));
+        QEventLoop loop;
+        QObject::connect(&dlg, &CSamplingDlg::samplingFinished, &loop, &QEventLoop::quit);
+        const auto t0 = std::chrono::steady_clock::now();
+        start->click();
+        if (dlg.isRunning())
+            loop.exec();
+        const double took = secondsSince(t0);
+        state.SetIterationTime(took);
+        cpTotal += cp;
+        modeTotal += took;
+        if (dlg.copier().lostRecords() != 0)
+            state.SkipWithError("records lost");
+    }
+    removeOutputs();
+    state.counters["cp_s"] = cpTotal / static_cast<double>(state.iterations());
+    state.counters["x_cp"] = modeTotal / cpTotal;
+    state.counters["records"] = static_cast<double>(recordCount());
+    state.counters["messages"] = messages;
+}
+
+void BM_DateSampling(benchmark::State& state) { runMode(state, 0); }
+void BM_SelectIntervalSampling(benchmark::State& state) { runMode(state, 1); }
+void BM_EqualIntervalSampling(benchmark::State& state) { runMode(state, 2); }
+
+} // namespace
+
+BENCHMARK(BM_DateSampling)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_SelectIntervalSampling)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_EqualIntervalSampling)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    {
+        QApplication app(argc, argv);
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    removeFolder();
+    return 0;
+}
