@@ -1,10 +1,12 @@
 // Each sampling mode on a file of a recorder's year (31.5 million records, 2 GB) through the
 // window, as the Start button runs it, against cp of the same file in the same folder. Every
-// iteration takes cp and the mode in turn on the same hot file; the benchmark's time is the
+// iteration takes cp and the mode in turn on the same hot file, each with no written data
+// waiting for the disk at its start; the benchmark's time is the
 // mode's, its counters give cp's time and the ratio. VX_BENCH_RECORDS sets a smaller file.
 // The generated input and every output are removed at the end, also when interrupted.
 #include "sampler/SamplingDlg.h"
 #include "viewer/app/DirTreeCtrl.h"
+#include "tests/support/BenchTempFolder.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -17,7 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,28 +28,10 @@
 
 #include <unistd.h>
 
+
 namespace {
 
 namespace fs = std::filesystem;
-
-// The folder of the input and the outputs; a plain array so that a signal handler can use it.
-char g_folder[4096] = {};
-
-void removeFolder()
-{
-    if (g_folder[0] != '\0') {
-        std::error_code ec;
-        fs::remove_all(g_folder, ec);
-        g_folder[0] = '\0';
-    }
-}
-
-void onSignal(int sig)
-{
-    removeFolder();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
 
 std::int64_t recordCount()
 {
@@ -70,15 +53,7 @@ const QString& inputFile()
     static QString path;
     if (!path.isEmpty())
         return path;
-    std::string pattern = (fs::temp_directory_path() / "vx_sampler_copy_XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        std::abort();
-    std::snprintf(g_folder, sizeof g_folder, "%s", pattern.c_str());
-    std::atexit(removeFolder);
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    std::signal(SIGHUP, onSignal);
-    const fs::path file = fs::path(pattern) / "YEAR.VXG";
+    const fs::path file = vx::test::benchTempFolder("vx_sampler_copy") / "YEAR.VXG";
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (!out)
         std::abort();
@@ -112,7 +87,7 @@ const QString& inputFile()
 
 void removeOutputs()
 {
-    for (const auto& entry : fs::directory_iterator(g_folder))
+    for (const auto& entry : fs::directory_iterator(vx::test::benchTempFolder("vx_sampler_copy")))
         if (entry.path().filename() != "YEAR.VXG")
             fs::remove(entry.path());
 }
@@ -124,7 +99,8 @@ double secondsSince(std::chrono::steady_clock::time_point t0)
 
 double copyWithCp(const QString& path)
 {
-    const std::string command = "cp '" + path.toStdString() + "' '" + g_folder + "/CP.VXG'";
+    const std::string command = "cp '" + path.toStdString() + "' '"
+        + (vx::test::benchTempFolder("vx_sampler_copy") / "CP.VXG").string() + "'";
     const auto t0 = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0)
         std::abort();
@@ -145,10 +121,17 @@ void runMode(benchmark::State& state, int mode)
     const char* radios[] = {"radioDate", "radioSelectInterval", "radioEqualInterval"};
     double cpTotal = 0;
     double modeTotal = 0;
+    bool cpFirst = true;
     for (auto _ : state) {
         removeOutputs();
-        const double cp = copyWithCp(path);
-        removeOutputs();
+        // Each copy starts with no written pages waiting for the disk, and cp and the mode
+        // take turns at going first.
+        double cp = 0;
+        if (cpFirst) {
+            ::sync();
+            cp = copyWithCp(path);
+            removeOutputs();
+        }
         dlg.treeFiles()->SelectPath(path);
         dlg.findChild<QRadioButton*>(QLatin1String(radios[mode]))->click();
         if (mode == 1) {
@@ -160,11 +143,18 @@ void runMode(benchmark::State& state, int mode)
             dlg.findChild<QLineEdit*>(QStringLiteral("editInterval"))->setText(QStringLiteral("10"));
         QEventLoop loop;
         QObject::connect(&dlg, &CSamplingDlg::samplingFinished, &loop, &QEventLoop::quit);
+        ::sync();
         const auto t0 = std::chrono::steady_clock::now();
         start->click();
         if (dlg.isRunning())
             loop.exec();
         const double took = secondsSince(t0);
+        if (!cpFirst) {
+            removeOutputs();
+            ::sync();
+            cp = copyWithCp(path);
+        }
+        cpFirst = !cpFirst;
         state.SetIterationTime(took);
         cpTotal += cp;
         modeTotal += took;
@@ -198,6 +188,6 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     }
-    removeFolder();
+    vx::test::removeBenchTempFolder();
     return 0;
 }
