@@ -6,7 +6,7 @@
 // The generated input and every output are removed at the end, also when interrupted.
 #include "sampler/SamplingDlg.h"
 #include "viewer/app/DirTreeCtrl.h"
-#include "tests/support/BenchTempFolder.h"
+#include "YearFile.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -33,61 +33,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::int64_t recordCount()
-{
-    const char* text = std::getenv("VX_BENCH_RECORDS");
-    return text ? std::atoll(text) : 31'536'000; // one year, one record a second
-}
-
-void putBE32(unsigned char* p, std::uint32_t w)
-{
-    p[0] = static_cast<unsigned char>(w >> 24);
-    p[1] = static_cast<unsigned char>(w >> 16);
-    p[2] = static_cast<unsigned char>(w >> 8);
-    p[3] = static_cast<unsigned char>(w);
-}
-
-// Records one second apart from 1 January 2016.
-const QString& inputFile()
-{
-    static QString path;
-    if (!path.isEmpty())
-        return path;
-    const fs::path file = vx::test::benchTempFolder("vx_sampler_copy") / "YEAR.VXG";
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out)
-        std::abort();
-    std::vector<unsigned char> block(512, 0);
-    std::memcpy(block.data(), "VX300 LOG DATA", 14);
-    std::fwrite(block.data(), 1, block.size(), out);
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int y = 2016, mo = 1, d = 1, h = 0, mi = 0, s = 0;
-    block.assign(64 * 65536, 0);
-    std::size_t used = 0;
-    const std::int64_t n = recordCount();
-    for (std::int64_t k = 0; k < n; ++k) {
-        unsigned char* rec = block.data() + used;
-        putBE32(rec, static_cast<std::uint32_t>(s | mi << 6 | h << 12 | d << 17 | mo << 22 | (y - 2000) << 26));
-        for (int c = 0; c < 15; ++c)
-            putBE32(rec + 4 + 4 * c, static_cast<std::uint32_t>(k * 31 + c));
-        used += 64;
-        if (used == block.size() || k + 1 == n) {
-            if (std::fwrite(block.data(), 1, used, out) != used)
-                std::abort();
-            used = 0;
-        }
-        if (++s == 60 && (s = 0, ++mi == 60) && (mi = 0, ++h == 24)
-            && (h = 0, ++d > kDays[mo - 1] + (mo == 2 && y % 4 == 0)) && (d = 1, ++mo == 13))
-            mo = 1, ++y;
-    }
-    std::fclose(out);
-    path = QString::fromStdString(file.string());
-    return path;
-}
-
 void removeOutputs()
 {
-    for (const auto& entry : fs::directory_iterator(vx::test::benchTempFolder("vx_sampler_copy")))
+    for (const auto& entry : fs::directory_iterator(vx::test::benchTempFolder(kYearFolder)))
         if (entry.path().filename() != "YEAR.VXG")
             fs::remove(entry.path());
 }
@@ -100,7 +48,7 @@ double secondsSince(std::chrono::steady_clock::time_point t0)
 double copyWithCp(const QString& path)
 {
     const std::string command = "cp '" + path.toStdString() + "' '"
-        + (vx::test::benchTempFolder("vx_sampler_copy") / "CP.VXG").string() + "'";
+        + (vx::test::benchTempFolder(kYearFolder) / "CP.VXG").string() + "'";
     const auto t0 = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0)
         std::abort();
@@ -109,7 +57,7 @@ double copyWithCp(const QString& path)
 
 void runMode(benchmark::State& state, int mode)
 {
-    const QString path = inputFile();
+    const QString path = QString::fromStdString(yearFile().string());
     CSamplingDlg dlg;
     int messages = 0;
     dlg.setMessageBox([&messages](QMessageBox::Icon, const QString&, const QString&) { ++messages; });
@@ -164,7 +112,7 @@ void runMode(benchmark::State& state, int mode)
     removeOutputs();
     state.counters["cp_s"] = cpTotal / static_cast<double>(state.iterations());
     state.counters["x_cp"] = modeTotal / cpTotal;
-    state.counters["records"] = static_cast<double>(recordCount());
+    state.counters["records"] = static_cast<double>(yearRecords());
     state.counters["messages"] = messages;
 }
 

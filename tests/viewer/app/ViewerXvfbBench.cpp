@@ -6,12 +6,8 @@
 // through the X server's damage reports on the screen; the commands go in as key and mouse
 // events. VX_BENCH_RECORDS sets a smaller file. The generated file, the server and the viewer
 // are removed at the end, also when interrupted.
-#include "tests/support/BenchTempFolder.h"
+#include "tests/support/XvfbScreen.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/extensions/Xdamage.h>
-#include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,23 +18,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace vx::test;
 
 constexpr const char* kFolderStem = "vx_viewer_xvfb";
 
@@ -106,48 +96,6 @@ const fs::path& dataFile()
     return path;
 }
 
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-            const posix_spawn_file_actions_t* actions = nullptr)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry(*e);
-        bool replaced = false;
-        for (const std::string& x : extraEnv)
-            replaced = replaced || entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
-        if (!replaced)
-            envStore.push_back(entry);
-    }
-    envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp;
-    for (std::string& e : envStore)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
-    vx::test::registerBenchChild(pid);
-    return pid;
-}
-
-void endChild(pid_t pid)
-{
-    if (pid <= 0)
-        return;
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
-    vx::test::forgetBenchChild(pid);
-}
-
-double since(Clock::time_point t0)
-{
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
 double catSeconds(const fs::path& file)
 {
     posix_spawn_file_actions_t actions;
@@ -161,228 +109,6 @@ double catSeconds(const fs::path& file)
     vx::test::forgetBenchChild(pid);
     posix_spawn_file_actions_destroy(&actions);
     return took;
-}
-
-// The X server of the benchmark and a connection that hears of every change of the screen.
-class ServerScreen {
-public:
-    static ServerScreen& get()
-    {
-        static ServerScreen screen;
-        return screen;
-    }
-    bool ok() const { return m_display != nullptr; }
-    const std::string& name() const { return m_name; }
-    Display* display() const { return m_display; }
-
-    // Drops the damage reports so far.
-    void drain()
-    {
-        while (XPending(m_display)) {
-            XEvent e;
-            XNextEvent(m_display, &e);
-        }
-        XDamageSubtract(m_display, m_damage, None, None);
-        XFlush(m_display);
-    }
-
-    // Waits until the screen has not changed for quietMs (or limitMs have passed) and gives
-    // the time of its last change, counted from t0; negative when nothing changed.
-    double lastChange(Clock::time_point t0, int quietMs, int limitMs)
-    {
-        double last = -1;
-        const auto limit = t0 + std::chrono::milliseconds(limitMs);
-        auto quietUntil = Clock::now() + std::chrono::milliseconds(quietMs);
-        for (;;) {
-            while (XPending(m_display)) {
-                XEvent e;
-                XNextEvent(m_display, &e);
-                if (e.type == m_damageEvent + XDamageNotify) {
-                    last = since(t0);
-                    quietUntil = Clock::now() + std::chrono::milliseconds(quietMs);
-                    XDamageSubtract(m_display, m_damage, None, None);
-                }
-            }
-            const auto now = Clock::now();
-            if (now >= quietUntil || now >= limit)
-                return last;
-            pollfd p {ConnectionNumber(m_display), POLLIN, 0};
-            const auto wait = std::min(quietUntil, limit) - now;
-            ::poll(&p, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()) + 1);
-            XFlush(m_display);
-        }
-    }
-
-    void key(KeySym sym, bool withAlt = false)
-    {
-        const KeyCode alt = XKeysymToKeycode(m_display, XK_Alt_L);
-        const KeyCode code = XKeysymToKeycode(m_display, sym);
-        if (withAlt)
-            XTestFakeKeyEvent(m_display, alt, True, 0);
-        XTestFakeKeyEvent(m_display, code, True, 0);
-        XTestFakeKeyEvent(m_display, code, False, 0);
-        if (withAlt)
-            XTestFakeKeyEvent(m_display, alt, False, 0);
-        XSync(m_display, False);
-    }
-    void move(int x, int y)
-    {
-        XTestFakeMotionEvent(m_display, -1, x, y, 0);
-        XSync(m_display, False);
-    }
-    void button(bool down)
-    {
-        XTestFakeButtonEvent(m_display, 1, down ? True : False, 0);
-        XSync(m_display, False);
-    }
-
-    // With no window manager the keyboard goes where the input focus is: on the viewer's
-    // frame, the largest window shown.
-    void focusViewer()
-    {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        Window best = 0;
-        long bestArea = 0;
-        if (XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) {
-            for (unsigned int i = 0; i < count; ++i) {
-                XWindowAttributes a {};
-                if (XGetWindowAttributes(m_display, children[i], &a) && a.map_state == IsViewable
-                    && long(a.width) * a.height > bestArea) {
-                    best = children[i];
-                    bestArea = long(a.width) * a.height;
-                }
-            }
-            XFree(children);
-        }
-        if (best) {
-            XWindowAttributes a {};
-            XGetWindowAttributes(m_display, best, &a);
-            m_frameX = a.x;
-            m_frameY = a.y;
-            m_frameWidth = a.width;
-            m_frameHeight = a.height;
-            XSetInputFocus(m_display, best, RevertToPointerRoot, CurrentTime);
-        }
-        XSync(m_display, False);
-    }
-
-    // Places in the viewer's frame.
-    int width() const { return m_frameWidth; }
-    int height() const { return m_frameHeight; }
-    void moveInFrame(int x, int y) { move(m_frameX + x, m_frameY + y); }
-
-private:
-    ServerScreen()
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        m_server = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                          "-nolisten", "tcp"},
-                         {}, &actions);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        // The server writes its display's number and a new line when it takes connections.
-        std::string number;
-        pollfd p {fds[0], POLLIN, 0};
-        char c = 0;
-        while (m_server > 0 && ::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        if (c == '\n' && !number.empty())
-            m_name = ":" + number;
-        ::close(fds[0]);
-        if (m_name.empty())
-            return;
-        m_display = XOpenDisplay(m_name.c_str());
-        int error = 0;
-        int major = 0, minor = 0, event = 0;
-        if (!m_display || !XDamageQueryExtension(m_display, &m_damageEvent, &error)
-            || !XTestQueryExtension(m_display, &event, &error, &major, &minor)) {
-            m_display = nullptr;
-            return;
-        }
-        m_damage = XDamageCreate(m_display, DefaultRootWindow(m_display), XDamageReportNonEmpty);
-        XSync(m_display, False);
-    }
-    ~ServerScreen() = default;
-
-public:
-    void shutdown()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-        m_display = nullptr;
-        endChild(m_server);
-        m_server = -1;
-    }
-
-private:
-
-    pid_t m_server = -1;
-    std::string m_name;
-    Display* m_display = nullptr;
-    Damage m_damage = 0;
-    int m_damageEvent = 0;
-    int m_frameX = 0;
-    int m_frameY = 0;
-    int m_frameWidth = 0;
-    int m_frameHeight = 0;
-};
-
-double peakMegabytes(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return 0;
-}
-
-// Processor time of a process so far, in clock ticks.
-long cpuTicks(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14)
-            utime = std::atol(field.c_str());
-        if (i == 15)
-            stime = std::atol(field.c_str());
-    }
-    return utime + stime;
-}
-
-// The last change of the screen that the viewer makes before it waits for the user: quiet
-// on the screen is not enough while the viewer still computes (a map of its window may come
-// before a long open).
-double settled(ServerScreen& screen, pid_t viewer, Clock::time_point t0, int quietMs, int limitMs)
-{
-    double last = screen.lastChange(t0, quietMs, limitMs);
-    for (;;) {
-        const long before = cpuTicks(viewer);
-        ::usleep(300000);
-        if (cpuTicks(viewer) == before || since(t0) * 1000 > limitMs)
-            return last;
-        last = std::max(last, screen.lastChange(t0, quietMs, limitMs));
-    }
 }
 
 pid_t startViewer(ServerScreen& screen)
@@ -406,14 +132,19 @@ void BM_OpenToFirstFrame(benchmark::State& state)
     double catTotal = 0;
     double openTotal = 0;
     double peak = 0;
+    double firstTotal = 0;
+    double cpuTotal = 0;
     std::vector<double> ratios;
     for (auto _ : state) {
         const double cat = catSeconds(file);
         screen.drain();
         const auto t0 = Clock::now();
         const pid_t viewer = startViewer(screen);
+        const long serverTicks = cpuTicks(screen.serverPid());
         const double shown = settled(screen, viewer, t0, kQuietMs, kOpenLimitMs);
         peak = std::max(peak, peakMegabytes(viewer));
+        firstTotal += screen.firstChange();
+        cpuTotal += ticksToSeconds(cpuTicks(viewer) + cpuTicks(screen.serverPid()) - serverTicks);
         endChild(viewer);
         if (shown < 0) {
             state.SkipWithError("the viewer drew nothing");
@@ -429,6 +160,9 @@ void BM_OpenToFirstFrame(benchmark::State& state)
     state.counters["cat_s"] = catTotal / static_cast<double>(state.iterations());
     state.counters["x_cat"] = openTotal / catTotal;
     state.counters["x_cat_median"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["first_change_s"] = firstTotal / static_cast<double>(state.iterations());
+    // Processor time of the viewer and the X server for the open and its picture.
+    state.counters["cpu_s"] = cpuTotal / static_cast<double>(state.iterations());
     state.counters["peak_MB"] = peak;
     state.counters["peak_x_file"] = peak / fileMB;
 }
@@ -451,7 +185,7 @@ struct Session {
             screen.drain();
             viewer = startViewer(screen);
             ready = settled(screen, viewer, Clock::now(), kQuietMs, kOpenLimitMs) >= 0;
-            screen.focusViewer();
+            screen.focusLargestWindow();
             screen.lastChange(Clock::now(), 500, 5000);
         }
         return ready;
@@ -477,13 +211,16 @@ void redraw(benchmark::State& state, const char* name, Prepare prepare, Act act)
     ServerScreen& screen = ServerScreen::get();
     std::vector<double> times;
     int missed = 0;
+    double cpu = 0;
     for (auto _ : state) {
         prepare(screen);
         screen.lastChange(Clock::now(), 300, 5000); // whatever the preparation drew
         screen.drain();
+        const long ticks = cpuTicks(session.viewer) + cpuTicks(screen.serverPid());
         const auto t0 = Clock::now();
         act(screen);
         const double shown = screen.lastChange(t0, 300, 5000);
+        cpu += ticksToSeconds(cpuTicks(session.viewer) + cpuTicks(screen.serverPid()) - ticks);
         if (shown < 0)
             ++missed;
         state.SetIterationTime(std::max(shown, 0.0));
@@ -501,6 +238,9 @@ void redraw(benchmark::State& state, const char* name, Prepare prepare, Act act)
     state.counters["median_ms"] = times.empty() ? 0 : times[times.size() / 2];
     state.counters["max_ms"] = times.empty() ? 0 : times.back();
     state.counters["no_change"] = missed;
+    // Processor time of the viewer and the X server for one command (in clock ticks of 10 ms,
+    // so a mean over the runs).
+    state.counters["cpu_ms"] = cpu * 1e3 / static_cast<double>(std::max<std::size_t>(times.size(), 1));
 }
 
 // The Graph menu from the keyboard: its last items are Grid*1, Grid*2, Grid*4.
