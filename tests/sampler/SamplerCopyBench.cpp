@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 
@@ -45,14 +46,27 @@ double secondsSince(std::chrono::steady_clock::time_point t0)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+double cpuOf(int who)
+{
+    rusage u {};
+    ::getrusage(who, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Processor time of the last cp.
+double g_cpCpu = 0;
+
 double copyWithCp(const QString& path)
 {
+    const double children = cpuOf(RUSAGE_CHILDREN);
     const std::string command = "cp '" + path.toStdString() + "' '"
         + (vx::test::benchTempFolder(kYearFolder) / "CP.VXG").string() + "'";
     const auto t0 = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0)
         std::abort();
-    return secondsSince(t0);
+    const double took = secondsSince(t0);
+    g_cpCpu = cpuOf(RUSAGE_CHILDREN) - children;
+    return took;
 }
 
 void runMode(benchmark::State& state, int mode)
@@ -69,6 +83,8 @@ void runMode(benchmark::State& state, int mode)
     const char* radios[] = {"radioDate", "radioSelectInterval", "radioEqualInterval"};
     double cpTotal = 0;
     double modeTotal = 0;
+    double cpCpu = 0;
+    double modeCpu = 0;
     bool cpFirst = true;
     for (auto _ : state) {
         removeOutputs();
@@ -92,17 +108,20 @@ void runMode(benchmark::State& state, int mode)
         QEventLoop loop;
         QObject::connect(&dlg, &CSamplingDlg::samplingFinished, &loop, &QEventLoop::quit);
         ::sync();
+        const double cpu0 = cpuOf(RUSAGE_SELF);
         const auto t0 = std::chrono::steady_clock::now();
         start->click();
         if (dlg.isRunning())
             loop.exec();
         const double took = secondsSince(t0);
+        modeCpu += cpuOf(RUSAGE_SELF) - cpu0;
         if (!cpFirst) {
             removeOutputs();
             ::sync();
             cp = copyWithCp(path);
         }
         cpFirst = !cpFirst;
+        cpCpu += g_cpCpu;
         state.SetIterationTime(took);
         cpTotal += cp;
         modeTotal += took;
@@ -112,6 +131,9 @@ void runMode(benchmark::State& state, int mode)
     removeOutputs();
     state.counters["cp_s"] = cpTotal / static_cast<double>(state.iterations());
     state.counters["x_cp"] = modeTotal / cpTotal;
+    // Processor time, which the disk's speed and the machine's load change less.
+    state.counters["cp_cpu_s"] = cpCpu / static_cast<double>(state.iterations());
+    state.counters["x_cp_cpu"] = modeCpu / cpCpu;
     state.counters["records"] = static_cast<double>(yearRecords());
     state.counters["messages"] = messages;
 }

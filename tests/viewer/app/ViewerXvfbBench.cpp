@@ -251,6 +251,7 @@ void BM_Redraw_GridToggle(benchmark::State& state)
         state, "GridToggle",
         [&turn](ServerScreen& s) {
             s.key(XK_g, true);
+            s.lastChange(Clock::now(), 200, 3000); // the menu is up
             s.key(XK_Up);               // Grid*4
             s.key(XK_Up);               // Grid*2
             if (turn++ % 2)
@@ -268,6 +269,7 @@ void BM_Redraw_ZoomBox(benchmark::State& state)
             s.key(XK_F4); // back to the whole file
             s.lastChange(Clock::now(), 300, 5000);
             s.key(XK_F5);
+            s.lastChange(Clock::now(), 200, 3000);
             s.moveInFrame(s.width() * 2 / 5, s.height() / 2);
             s.button(true);
             s.moveInFrame(s.width() * 3 / 5, s.height() / 2 + 40);
@@ -281,6 +283,7 @@ void BM_Redraw_ZoomOutAndReset(benchmark::State& state)
         state, "ZoomOutAndReset",
         [](ServerScreen& s) {
             s.key(XK_F5);
+            s.lastChange(Clock::now(), 200, 3000);
             s.moveInFrame(s.width() * 2 / 5, s.height() / 2);
             s.button(true);
             s.moveInFrame(s.width() * 3 / 5, s.height() / 2 + 40);
@@ -301,6 +304,7 @@ void BM_Redraw_Scroll(benchmark::State& state)
             s.key(XK_F4);
             s.lastChange(Clock::now(), 300, 5000);
             s.key(XK_F5);
+            s.lastChange(Clock::now(), 200, 3000);
             s.moveInFrame(s.width() * 4 / 10, s.height() / 2);
             s.button(true);
             s.moveInFrame(s.width() * 5 / 10, s.height() / 2 + 40);
