@@ -4,16 +4,23 @@
 // then the completing tick); runFor() does as many ticks as fit in a time slice, with the
 // same outputs. Output files stay open between records and are closed when the run moves to
 // another file or ends.
+//
+// The input is read in large blocks. Kept records that follow each other in the input are
+// gathered into one stretch and copied from file to file by the system (as a file copy
+// does), short stretches through a large write buffer; what is not yet written is written
+// when the run moves to another block, another output or ends.
 #pragma once
 
 #include "sampler/SamplingFile.h"
+#include "sampler/SamplingTime.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace vx::sampler {
 
@@ -49,7 +56,7 @@ public:
     // keeps the records written so far).
     void finish();
 
-    bool running() const { return m_pInputFile != nullptr; }
+    bool running() const { return m_nInputFd >= 0; }
     std::int64_t recordIndex() const { return m_nRecordIndex; }
     std::int64_t recordCount() const { return m_nRecordCount; }
     std::int64_t totalRecords() const { return m_nTotalRecords; }
@@ -67,7 +74,19 @@ public:
     std::int64_t writtenRecords() const { return m_nWriteCount; }
 
 private:
-    bool keepRecord(const QString& suffix);
+    // The record at index, read with its block; nullptr when the input cannot give it.
+    const std::uint8_t* recordAt(std::int64_t index);
+    // Hands the records [first, first + n) of the current block (at records) to the run's
+    // mode, as n ticks would; returns how many were taken (a range run stops after the
+    // first record past its range).
+    std::int64_t handleRecords(std::int64_t first, const std::uint8_t* records, std::int64_t n);
+    // Keeps the consecutive records [first, end) for the current output name.
+    void keepRecords(std::int64_t first, std::int64_t end);
+    bool keepRecord(std::int64_t index);
+    void setOutputName(const QString& suffix);
+    bool flushStretch();
+    bool flushBuffer();
+    bool writeAll(const std::uint8_t* bytes, std::size_t size);
     void closeOutput();
     // The first failed write or flush of the open output: closes it, cuts it back to the
     // header and its whole records and counts every other record of it as lost. The output
@@ -80,26 +99,39 @@ private:
     OutputName m_outputName;
     std::int64_t m_nRecordCount = 0;
     std::int64_t m_nTotalRecords = 0;
-    std::FILE* m_pInputFile = nullptr;
+    int m_nInputFd = -1;
     std::int64_t m_nRecordIndex = 0;
-    std::int32_t m_nPrevDayKey = -1;
+    bool m_bHaveDay = false;
+    std::uint32_t m_nPrevDayBits = 0; // date bits of the previous record (Date Sampling)
     int m_nDayNumber = 0;         // number of the current day file (Date Sampling)
     std::int64_t m_nWriteCount = 0; // records written
     Seconds m_firstTime = 0;
     Seconds m_intervalSum = 0;
+    PackedSeconds m_seconds;
     std::array<std::uint8_t, 512> m_byHeader {};
-    std::array<std::uint8_t, 64> m_byRecord {};
     std::int64_t m_nCounterIndex = 0;
     std::int64_t m_nCounterCount = 0;
 
-    std::FILE* m_pOutputFile = nullptr;
+    // The block of input records in memory: [m_nBlockFirst, m_nBlockFirst + m_nBlockRecords).
+    std::unique_ptr<std::uint8_t[]> m_block;
+    std::int64_t m_nBlockFirst = 0;
+    std::int64_t m_nBlockRecords = 0;
+    std::int64_t m_nBlockCapacity = 0;
+
+    QString m_strTargetPath;       // where the next kept record goes
+    bool m_bTargetIsOpen = false;  // the open output is m_strTargetPath
+    int m_nOutputFd = -1;
     QString m_strOutputPath;
+    std::vector<std::uint8_t> m_outBuffer; // bytes for the output not yet written
+    std::int64_t m_nStretchFirst = 0;      // kept records [first, end) of the block not yet
+    std::int64_t m_nStretchEnd = 0;        // written or buffered
+    bool m_bCopyRange = true;              // the system copies between the files
     std::int64_t m_nLostRecords = 0;
     QStringList m_failedOutputs;
     QStringList m_refusedOutputs;
     QStringList m_deadOutputs;       // failed after their file existed, or refused
     std::int64_t m_nOutputHanded = 0;  // records given to the open output
-    std::int64_t m_nOutputWritten = 0; // of those, accepted by the stream
+    std::int64_t m_nOutputWritten = 0; // of those, accepted for writing
     std::uint64_t m_inputDevice = 0;
     std::uint64_t m_inputInode = 0;
     bool m_bReadError = false;

@@ -179,9 +179,18 @@ void CSamplingDlg::buildControls()
     m_modeGroup->addButton(m_radioDate, 0);
     m_modeGroup->addButton(m_radioSelect, 1);
     m_modeGroup->addButton(m_radioEqual, 2);
-    connect(m_radioDate, &QRadioButton::clicked, this, &CSamplingDlg::OnRadioDate);
-    connect(m_radioSelect, &QRadioButton::clicked, this, &CSamplingDlg::OnRadioSelectInterval);
-    connect(m_radioEqual, &QRadioButton::clicked, this, &CSamplingDlg::OnRadioEqualInterval);
+    // The controls follow the checked option however it came to be checked: a click, the
+    // arrow keys, an assistive tool's toggle or the program itself.
+    connect(m_modeGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (!checked)
+            return;
+        switch (id) {
+        case 0: OnRadioDate(); break;
+        case 1: OnRadioSelectInterval(); break;
+        case 2: OnRadioEqualInterval(); break;
+        default: break;
+        }
+    });
 
     m_ctrlAnimate = new QProgressBar(this);
     m_ctrlAnimate->setObjectName(QStringLiteral("busyIndicator"));

@@ -106,10 +106,12 @@ void findRangeRecords(const QString& path, Seconds& rangeStart, Seconds& rangeEn
     if (file.open(QIODevice::ReadOnly) && file.size() > static_cast<qint64>(kHeaderSize)
         && file.seek(static_cast<qint64>(kHeaderSize))) {
         // Streamed in blocks rather than read whole: the same visit in file order.
-        std::vector<char> block(kRecordSize * 4096);
+        constexpr std::int64_t kBlockRecords = 1 << 16;
         std::int64_t remaining = datafile::recordCount(static_cast<std::uint64_t>(file.size()));
+        std::vector<char> block(kRecordSize * static_cast<std::size_t>(std::min(remaining, kBlockRecords)));
+        PackedSeconds seconds;
         while (remaining > 0) {
-            const std::int64_t want = std::min<std::int64_t>(remaining, 4096);
+            const std::int64_t want = std::min<std::int64_t>(remaining, kBlockRecords);
             const qint64 got = file.read(block.data(), want * static_cast<qint64>(kRecordSize));
             if (got < want * static_cast<qint64>(kRecordSize)) {
                 first = last = 0; // unreadable: reported as nothing found
@@ -118,7 +120,7 @@ void findRangeRecords(const QString& path, Seconds& rangeStart, Seconds& rangeEn
             }
             for (std::int64_t i = 0; i < want; ++i) {
                 const auto* rec = reinterpret_cast<const std::uint8_t*>(block.data()) + i * kRecordSize;
-                const Seconds t = packedTimeToSeconds(rec);
+                const Seconds t = seconds(rec);
                 if (t < rangeStart && c == 0) {
                     first = t;
                 } else if (t > rangeEnd && c == 0) {

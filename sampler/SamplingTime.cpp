@@ -64,4 +64,15 @@ std::int32_t packedDayKey(const std::uint8_t* bytes4)
     return f.year * 10000 + f.month * 100 + f.day;
 }
 
+void PackedSeconds::learn(std::uint32_t minuteWord)
+{
+    std::uint8_t bytes[4];
+    datafile::PackedTime {minuteWord}.store(bytes);
+    const TimeFields fields = packedTimeFields(bytes);
+    m_nMinuteWord = minuteWord;
+    m_bValid = datafile::isCalendarTime(fields);
+    m_nMinuteSeconds = m_bValid ? secondsFromFields(fields) : 0;
+    m_bKnown = true;
+}
+
 } // namespace vx::sampler

@@ -38,4 +38,37 @@ QString formatPackedTime(const std::uint8_t* bytes4);
 // The stored year, month and day as one number, to tell days apart.
 std::int32_t packedDayKey(const std::uint8_t* bytes4);
 
+// The bits of a stored time word that hold its year, month and day: two records are of the
+// same day (packedDayKey) exactly when these bits are equal.
+constexpr std::uint32_t kPackedDateBits = 0x7FFE0000u;
+
+inline std::uint32_t packedTimeWord(const std::uint8_t* bytes4)
+{
+    return std::uint32_t {bytes4[0]} << 24 | std::uint32_t {bytes4[1]} << 16 | std::uint32_t {bytes4[2]} << 8
+        | std::uint32_t {bytes4[3]};
+}
+
+// packedTimeToSeconds for many records in a row: the date, hour and minute are decoded and
+// checked once for each minute met, only the second is added per record.
+class PackedSeconds {
+public:
+    Seconds operator()(const std::uint8_t* bytes4)
+    {
+        const std::uint32_t word = packedTimeWord(bytes4);
+        const std::uint32_t minute = word & 0x7FFFFFC0u;
+        if (!m_bKnown || minute != m_nMinuteWord)
+            learn(minute);
+        const std::uint32_t second = word & 0x3Fu;
+        return m_bValid && second <= 59 ? m_nMinuteSeconds + second : 0;
+    }
+
+private:
+    void learn(std::uint32_t minuteWord);
+
+    std::uint32_t m_nMinuteWord = 0;
+    Seconds m_nMinuteSeconds = 0;
+    bool m_bValid = false;
+    bool m_bKnown = false;
+};
+
 } // namespace vx::sampler

@@ -3,6 +3,8 @@
 #include "viewer/app/DirTreeCtrl.h"
 #include "DataFileFixture.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,6 +132,44 @@ TEST_F(SamplerDialogTest, FilePanelShowsSizeCountAndTimes)
     click("radioDate");
     EXPECT_FALSE(enabled("editInterval"));
     EXPECT_TRUE(enabled("btnSamplingStart"));
+}
+
+// However an option comes to be checked (assistive tools toggle it, code sets it), its
+// controls are those of the checked option.
+TEST_F(SamplerDialogTest, ControlsFollowTheCheckedOptionWithoutAClick)
+{
+    const auto viaAccessibility = [](QAbstractButton* radio) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(radio);
+        ASSERT_NE(iface, nullptr);
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    const auto programmatically = [](QAbstractButton* radio) { radio->setChecked(true); };
+    const std::vector<std::function<void(QAbstractButton*)>> ways {viaAccessibility, programmatically};
+    select("good.VXG");
+    for (std::size_t way = 0; way < ways.size(); ++way) {
+        SCOPED_TRACE(way);
+        ways[way](child<QAbstractButton>("radioSelectInterval"));
+        EXPECT_TRUE(child<QRadioButton>("radioSelectInterval")->isChecked());
+        for (const char* name : {"dateStart", "timeStart", "dateEnd", "timeEnd", "btnSamplingStart"})
+            EXPECT_TRUE(enabled(name)) << name;
+        EXPECT_FALSE(enabled("editInterval"));
+        ways[way](child<QAbstractButton>("radioEqualInterval"));
+        EXPECT_TRUE(enabled("editInterval"));
+        EXPECT_TRUE(enabled("comboIntervalUnit"));
+        EXPECT_FALSE(enabled("dateStart"));
+        ways[way](child<QAbstractButton>("radioDate"));
+        EXPECT_FALSE(enabled("editInterval"));
+        EXPECT_FALSE(enabled("timeEnd"));
+        EXPECT_TRUE(enabled("btnSamplingStart"));
+    }
+    // The mode a run takes is the checked one.
+    programmatically(child<QAbstractButton>("radioEqualInterval"));
+    child<QLineEdit>("editInterval")->setText(QStringLiteral("10"));
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(fixture::readFile(path("good_SS10.VXG")), good.keep({0, 10, 20}));
 }
 
 TEST_F(SamplerDialogTest, FolderAbnormalAndHeaderOnlyFilesLeaveNothingEnabled)

@@ -93,6 +93,35 @@ TEST(SamplingTime, SecondsAreExactAndInvalidTimesCountAsZero)
     EXPECT_EQ(back.second, 7);
 }
 
+// The per-minute decoding used for long runs gives what the one-record decoding gives, for
+// calendar times and for words that are none.
+TEST(SamplingTime, RunDecodingEqualsSingleDecoding)
+{
+    std::vector<std::uint32_t> words;
+    std::uint32_t x = 0x2468ACE1u;
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 1664525u + 1013904223u;
+        words.push_back(x);                                   // anything
+        words.push_back((x & 0xFFFFF000u) | (i % 64) << 6 | (i % 64)); // seconds and minutes up to 63
+    }
+    for (const Time& t : {Time {2016, 2, 29, 23, 59, 59}, Time {2017, 2, 29, 0, 0, 0}, Time {2031, 12, 31, 23, 59, 59}}) {
+        const QByteArray b = fixture::timeBytes(t);
+        words.push_back(packedTimeWord(reinterpret_cast<const std::uint8_t*>(b.constData())));
+        words.push_back(words.back() | 0x80000000u);
+    }
+    PackedSeconds run;
+    std::uint8_t previous[4] = {};
+    for (std::uint32_t w : words) {
+        const std::uint8_t b[4] = {std::uint8_t(w >> 24), std::uint8_t(w >> 16), std::uint8_t(w >> 8), std::uint8_t(w)};
+        ASSERT_EQ(packedTimeWord(b), w);
+        ASSERT_EQ(run(b), packedTimeToSeconds(b)) << std::hex << w;
+        // Date bits tell days apart exactly as the day key does.
+        ASSERT_EQ((w & kPackedDateBits) == (packedTimeWord(previous) & kPackedDateBits),
+                  packedDayKey(b) == packedDayKey(previous)) << std::hex << w;
+        std::copy(b, b + 4, previous);
+    }
+}
+
 TEST(SamplingFile, GroupsSizesInThrees)
 {
     const std::pair<std::int64_t, const char*> cases[] = {
@@ -196,6 +225,87 @@ TEST_F(CopierTest, TimeSlicedRunWritesWhatSingleTicksWrite)
     EXPECT_EQ(fixture::readFile(out("LOG_A_D001.VXG")), f.keep(day1));
     EXPECT_EQ(fixture::readFile(out("LOG_A_D003.VXG")), f.keep(day3));
     EXPECT_EQ(copier.lostRecords(), 0);
+}
+
+// Runs longer than one read block, with a return to an earlier day, times that are no
+// calendar time and a time range inside: ticks and time slices write the same files, each
+// the records that the mode's rule picks.
+TEST_F(CopierTest, LongRunsAcrossReadBlocksKeepEveryRecordInPlace)
+{
+    constexpr int kRecords = 150000;
+    fixture::File f;
+    std::vector<Time> times;
+    for (int k = 0; k < kRecords; ++k) {
+        int s = k * 2;
+        if (k >= 70000 && k < 70100)
+            s -= 86400; // back to the day before
+        Time t {2016, 1, 1 + s / 86400, s / 3600 % 24, s / 60 % 60, s % 60};
+        if (k % 997 == 500)
+            t.month = 13; // no calendar time
+        times.push_back(t);
+        f.add(t);
+    }
+    // Date Sampling: a new file at every change of the stored date.
+    std::vector<std::vector<int>> days;
+    for (int k = 0; k < kRecords; ++k) {
+        const Time& t = times[static_cast<std::size_t>(k)];
+        const Time* p = k ? &times[static_cast<std::size_t>(k - 1)] : nullptr;
+        if (!p || p->year != t.year || p->month != t.month || p->day != t.day)
+            days.emplace_back();
+        days.back().push_back(k);
+    }
+    // Select Interval Sampling over 40000 s from the 30000th second.
+    const Seconds from = secondsOf(times[0]) + 30000;
+    const Seconds to = from + 40000;
+    std::vector<int> range;
+    for (int k = 0; k < kRecords; ++k) {
+        const Seconds t = secondsOf(times[static_cast<std::size_t>(k)]);
+        if (t > to)
+            break;
+        if (t >= from)
+            range.push_back(k);
+    }
+    // Equal Interval Sampling every 7 s.
+    std::vector<int> every;
+    Seconds threshold = secondsOf(times[0]);
+    for (int k = 0; k < kRecords; ++k) {
+        if (secondsOf(times[static_cast<std::size_t>(k)]) >= threshold) {
+            every.push_back(k);
+            threshold += 7;
+        }
+    }
+    const QString path = input(f);
+    RunSettings date {Mode::Date};
+    RunSettings select {Mode::SelectInterval, from, to};
+    RunSettings equal {Mode::EqualInterval, 0, 0, 7, IntervalUnit::Seconds};
+    for (bool sliced : {false, true}) {
+        SCOPED_TRACE(sliced ? "time slices" : "ticks");
+        for (const RunSettings& settings : {date, select, equal}) {
+            for (const QString& name : outputs())
+                QFile::remove(out(name));
+            RecordCopier copier;
+            ASSERT_EQ(copier.start(path, settings), RecordCopier::StartResult::Started);
+            if (sliced)
+                while (!copier.runFor(std::chrono::milliseconds(1))) {
+                }
+            else
+                runAll(copier);
+            EXPECT_EQ(copier.lostRecords(), 0);
+            if (settings.mode == Mode::Date) {
+                ASSERT_EQ(outputs().size(), static_cast<qsizetype>(days.size()));
+                for (std::size_t d = 0; d < days.size(); ++d)
+                    EXPECT_EQ(fixture::readFile(out(QStringLiteral("LOG_A_D%1.VXG").arg(d + 1, 3, 10, QLatin1Char('0')))),
+                              f.keep(days[d])) << d;
+                EXPECT_EQ(copier.writtenRecords(), kRecords);
+            } else if (settings.mode == Mode::SelectInterval) {
+                EXPECT_EQ(fixture::readFile(out(QStringLiteral("LOG_A_R0.VXG"))), f.keep(range));
+                EXPECT_EQ(copier.counterText(), QStringLiteral("%1/%2").arg(range.back() + 1).arg(kRecords));
+            } else {
+                EXPECT_EQ(fixture::readFile(out(QStringLiteral("LOG_A_SS7.VXG"))), f.keep(every));
+                EXPECT_EQ(copier.counterText(), QStringLiteral("%1/%1").arg(kRecords));
+            }
+        }
+    }
 }
 
 TEST_F(CopierTest, RangeCheckRefusesSwapsAndNarrows)
