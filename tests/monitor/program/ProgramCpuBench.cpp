@@ -15,6 +15,8 @@
 //   build/rel/bench/bench_program_cpu
 //   taskset -c 2,3 build/rel/bench/bench_program_cpu
 //   VX_BENCH_SECONDS=60 build/rel/bench/bench_program_cpu --benchmark_filter=xcb
+//
+// VX_BENCH_PROGRAM names another VX300_File to measure (an older build, for comparison).
 #include "monitor/link/window/MonitorSettings.h"
 #include "monitor/recording/SaveSettings.h"
 #include "tests/monitor/link/window/SimMainWindow.h"
@@ -42,6 +44,12 @@ namespace {
 
 const char* const kStates[] = { "closed", "polling", "trend" };
 const char* const kPlatforms[] = { "offscreen", "xcb" };
+
+QString programFile()
+{
+    const QString other = qEnvironmentVariable("VX_BENCH_PROGRAM");
+    return other.isEmpty() ? QStringLiteral(VX_PROGRAM) : other;
+}
 
 int measuredSeconds()
 {
@@ -138,7 +146,7 @@ private:
 // settings of this run.
 bool makeProgramFolder(const QString& folder, const QString& device, QString& error)
 {
-    const QFileInfo program(QStringLiteral(VX_PROGRAM));
+    const QFileInfo program(programFile());
     const QDir bin = program.dir();
     QDirIterator it(bin.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
