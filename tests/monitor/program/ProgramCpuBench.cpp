@@ -35,7 +35,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cerrno>
 #include <unistd.h>
 
 #include <optional>
@@ -101,37 +100,30 @@ class XServer {
 public:
     bool start(QString& error)
     {
-        QByteArray displayFd;
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            error = QStringLiteral("no pipe");
-            return false;
+        // A display number nobody holds; the server is ready once its socket is there.
+        for (int n = 90 + int(::getpid() % 100); n < 400; ++n) {
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            if (QFile::exists(socket) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            m_display = QStringLiteral(":%1").arg(n);
+            m_xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            m_xvfb.start(QStringLiteral("Xvfb"), { m_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                                    QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                                    QStringLiteral("tcp") });
+            if (!m_xvfb.waitForStarted(5000)) {
+                error = QStringLiteral("Xvfb did not start: ") + m_xvfb.errorString();
+                return false;
+            }
+            QElapsedTimer wait;
+            wait.start();
+            while (!QFile::exists(socket) && m_xvfb.state() == QProcess::Running && wait.elapsed() < 10000)
+                QThread::msleep(50);
+            if (QFile::exists(socket) && m_xvfb.state() == QProcess::Running)
+                return true;
+            stopProcess(m_xvfb); // taken meanwhile: the next number
         }
-        m_xvfb.setChildProcessModifier([fds] { ::close(fds[0]); });
-        m_xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_xvfb.start(QStringLiteral("Xvfb"), { QStringLiteral("-displayfd"), QString::number(fds[1]),
-                                                QStringLiteral("-screen"), QStringLiteral("0"),
-                                                QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                                QStringLiteral("tcp") });
-        ::close(fds[1]);
-        if (!m_xvfb.waitForStarted(5000)) {
-            ::close(fds[0]);
-            error = QStringLiteral("Xvfb did not start: ") + m_xvfb.errorString();
-            return false;
-        }
-        // Xvfb writes the display number once it accepts connections.
-        char buf[16] = {};
-        ssize_t n;
-        do
-            n = ::read(fds[0], buf, sizeof buf - 1);
-        while (n < 0 && errno == EINTR);
-        ::close(fds[0]);
-        if (n <= 0) {
-            error = QStringLiteral("Xvfb gave no display");
-            return false;
-        }
-        m_display = QLatin1Char(':') + QString::fromLatin1(buf, int(n)).trimmed();
-        return true;
+        error = QStringLiteral("Xvfb found no free display");
+        return false;
     }
     ~XServer() { stopProcess(m_xvfb); }
     QString display() const { return m_display; }
