@@ -250,6 +250,17 @@ WriteResult RecordingTimer::WriteDataRecord(const QString& path, int row, const 
     return appendDataRecord(path, [&] { return BuildHeader(mGrids, row, mG); }, BuildRecord(mGrids, row, now));
 }
 
+bool RecordingTimer::canRecord() const
+{
+    return mG.gDSaveEnable == QLatin1String("Yes") && mHost.portOpen && mHost.portOpen();
+}
+
+void RecordingTimer::resumeAfterPortClosed()
+{
+    if (mG.gDSaveEnable == QLatin1String("Yes") && mG.gCommMode == 11)
+        tickDue(mG, mClock(), mLastSaveTick);
+}
+
 int RecordingTimer::tmrDSave_Timer()
 {
     if (mG.gDSaveEnable != QLatin1String("Yes") || mG.gCommMode != 11)

@@ -118,6 +118,15 @@ public:
     // One pass; returns the number of records written.
     int tmrDSave_Timer();
 
+    // Recording is on and the port open: only then can a pass write a record. Otherwise the
+    // timer may rest (it wakes the program 20 times a second).
+    bool canRecord() const;
+    // The timer rested while the port was closed and is about to run again, the port being
+    // opened: the passes it skipped would each have stopped at the closed port after noting
+    // the tick, so the last of those notes is taken now, before the link leaves the mode it
+    // had while closed.
+    void resumeAfterPortClosed();
+
     // Writes one record of row `row` (1-based) to `path` at `now`.
     WriteResult WriteDataRecord(const QString& path, int row, const QDateTime& now);
 

@@ -6,6 +6,8 @@
 #include "monitor/recording/SetDSaveDialog.h"
 #include "platform/controls/PanelStatusBar.h"
 
+#include <QAction>
+
 namespace vx::monitor {
 
 void loadSaveCfgInMain(frmVX_Main& main)
@@ -22,13 +24,33 @@ RecordingTimer* startRecordingInMain(frmVX_Main& main)
     host.message = [&main] { return main.StatusBar1->panelText(4); };
     auto* timer = new RecordingTimer(main.g(), main.grids(), main.mLastSaveTick, std::move(host), systemClock, &main);
     QObject::connect(&main.tmrDSave, &QTimer::timeout, timer, [timer] { timer->tmrDSave_Timer(); });
-    main.tmrDSave.start();
+    // The port state is the caption of the port command.
+    QObject::connect(main.mOnlinePortOpen, &QAction::changed, timer,
+                     [&main, timer] { followRecordingState(main, *timer, true); });
+    followRecordingState(main, *timer, false);
     return timer;
+}
+
+void followRecordingState(frmVX_Main& main, RecordingTimer& timer, bool portChanged)
+{
+    if (!timer.canRecord()) {
+        main.tmrDSave.stop();
+        return;
+    }
+    if (main.tmrDSave.isActive())
+        return;
+    if (portChanged)
+        timer.resumeAfterPortClosed();
+    main.tmrDSave.start();
 }
 
 void openSetDSaveInMain(frmVX_Main& main)
 {
-    frmVX_Set_DSave dialog(main.programFolder(), main.g(), [&main] { main.showSaveSettings(); }, &main);
+    frmVX_Set_DSave dialog(main.programFolder(), main.g(), [&main] {
+        main.showSaveSettings();
+        if (auto* timer = main.findChild<RecordingTimer*>())
+            followRecordingState(main, *timer, false);
+    }, &main);
     dialog.exec();
 }
 

@@ -6,7 +6,10 @@
 #include "platform/controls/StretchedImage.h"
 #include "platform/controls/Twips.h"
 
+#include <QFile>
 #include <QLabel>
+
+#include <sys/stat.h>
 
 namespace vx::monitor {
 
@@ -121,19 +124,45 @@ void StatusStrip::dispSysDateTime(const QString& dateTimeCell)
         lblSysTime->setText(*parts.time);
 }
 
-void StatusStrip::loadIcon(vx::controls::StretchedImage* image, const QString& file)
+namespace {
+
+// Device, inode, size and change times of a file: equal for a file not touched since.
+QByteArray fileIdentity(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    const qint64 fields[] = {qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size),
+                             qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec),
+                             qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)};
+    return QByteArray(reinterpret_cast<const char*>(fields), sizeof fields);
+}
+
+} // namespace
+
+void StatusStrip::loadIcon(vx::controls::StretchedImage* image, const QString& file, IconSource& last)
 {
     const QString path = mFolder + QLatin1Char('/') + file;
-    if (!vx::controls::isPictureFile(path))
+    if (!vx::controls::isPictureFile(path)) {
         image->clearPicture();
+        last = {};
+        return;
+    }
+    // Looked up at every refresh, read again only when it is another file or has changed:
+    // decoding the same icon twice a second is all the strip would otherwise cost.
+    const QByteArray identity = fileIdentity(path);
+    if (!identity.isEmpty() && path == last.path && identity == last.identity)
+        return;
+    if (image->loadPicture(path))
+        last = {path, identity};
     else
-        image->loadPicture(path); // a file that is no picture leaves the image as it was
+        last = {}; // a file that is no picture leaves the image as it was
 }
 
 void StatusStrip::dispSysStatus(const StripInputs& in, StripRules rules)
 {
     const StripState s = stripState(in, lampCount(), rules);
-    loadIcon(imgAlarm, s.soundFile);
+    loadIcon(imgAlarm, s.soundFile, mAlarmIcon);
     picAlarm->setFillColor(viewColor(s.soundBack));
     for (std::size_t i = 0; i < lblDInput.size() && i < s.lamps.size(); ++i) {
         if (s.lamps[i])
@@ -141,7 +170,7 @@ void StatusStrip::dispSysStatus(const StripInputs& in, StripRules rules)
         else
             lblDInput[i]->setColors(viewColor(kLampOffLeft), viewColor(kLampOffRight));
     }
-    loadIcon(imgSD, s.cardFile);
+    loadIcon(imgSD, s.cardFile, mCardIcon);
     if (s.sdcRatio)
         lblSDC_Ratio->setText(*s.sdcRatio);
     if (s.memRatio)

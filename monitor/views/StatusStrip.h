@@ -22,6 +22,7 @@
 #include "monitor/views/StatusStripLogic.h"
 
 #include <QRect>
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -89,9 +90,17 @@ public:
     QLabel* lblSysTime = nullptr;
 
 private:
-    void loadIcon(vx::controls::StretchedImage* image, const QString& file);
+    // The file an image was last read from, and that file's identity on disk then (empty when
+    // the image was not read from a file).
+    struct IconSource {
+        QString path;
+        QByteArray identity;
+    };
+    void loadIcon(vx::controls::StretchedImage* image, const QString& file, IconSource& last);
 
     QString mFolder;
+    IconSource mAlarmIcon;
+    IconSource mCardIcon;
 };
 
 } // namespace vx::monitor

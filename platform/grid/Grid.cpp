@@ -297,7 +297,10 @@ void Grid::setText(int row, int column, const QString& text)
             return;
         c->text = QString();
     } else {
-        d->cellFor(row, column).text = text;
+        QString& held = d->cellFor(row, column).text;
+        if (held == text)
+            return; // nothing for a view to repaint
+        held = text;
     }
     if (model_)
         model_->noteCells(row, column, row, column);
@@ -393,11 +396,29 @@ void setBlockColor(GridData& d, int r1, int c1, int r2, int c2, Grid::Color colo
     }
 }
 
+// A single cell that already has this colour of its own: setting it changes nothing.
+bool holdsOwnColor(const GridData& d, int row, int column, Grid::Color color, bool back)
+{
+    const Cell* c = d.cell(row, column);
+    if (!c || !c->format)
+        return false;
+    const std::optional<Grid::Color>& own = back ? c->format->back : c->format->fore;
+    return own && *own == color;
+}
+
+bool unchangedCell(const GridData& d, int r1, int c1, int r2, int c2, Grid::Color color, bool back)
+{
+    const bool wholeRow = r1 >= 1 && c1 <= 1 && c2 >= d.columnCount;
+    return r1 == r2 && c1 == c2 && !wholeRow && holdsOwnColor(d, r1, c1, color, back);
+}
+
 } // namespace
 
 void Grid::setBlockBackColor(int row1, int column1, int row2, int column2, Color color)
 {
     if (!clipBlock(*d, row1, column1, row2, column2))
+        return;
+    if (unchangedCell(*d, row1, column1, row2, column2, color, true))
         return;
     setBlockColor(*d, row1, column1, row2, column2, color, true);
     if (model_)
@@ -407,6 +428,8 @@ void Grid::setBlockBackColor(int row1, int column1, int row2, int column2, Color
 void Grid::setBlockForeColor(int row1, int column1, int row2, int column2, Color color)
 {
     if (!clipBlock(*d, row1, column1, row2, column2))
+        return;
+    if (unchangedCell(*d, row1, column1, row2, column2, color, false))
         return;
     setBlockColor(*d, row1, column1, row2, column2, color, false);
     if (model_)

@@ -356,6 +356,11 @@ void GridView::setGrid(Grid* grid)
     connections_ << connect(grid, &Grid::activeCellChanged, this, [this](int row, int column) {
         if (syncingCurrent_ || !model())
             return;
+        // A hidden view (the frame log, a new row each frame) takes the cell when shown.
+        if (!isVisible()) {
+            currentPending_ = true;
+            return;
+        }
         syncingCurrent_ = true;
         selectionModel()->setCurrentIndex(model()->index(row - 1, column - 1),
                                           QItemSelectionModel::ClearAndSelect);
@@ -567,6 +572,18 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
     syncingCurrent_ = true;
     grid_->setActiveCell(current.row() + 1, current.column() + 1);
     syncingCurrent_ = false;
+}
+
+void GridView::showEvent(QShowEvent* event)
+{
+    if (currentPending_ && grid_ && model() && grid_->activeRow() > 0) {
+        syncingCurrent_ = true;
+        selectionModel()->setCurrentIndex(model()->index(grid_->activeRow() - 1, grid_->activeColumn() - 1),
+                                          QItemSelectionModel::ClearAndSelect);
+        syncingCurrent_ = false;
+    }
+    currentPending_ = false;
+    QTableView::showEvent(event);
 }
 
 } // namespace vx

@@ -54,6 +54,7 @@ protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void applyLayout();
@@ -65,6 +66,7 @@ private:
     QWidget* corner_ = nullptr; // the table's corner, where the corner cell's text shows
     QList<QMetaObject::Connection> connections_;
     bool syncingCurrent_ = false;
+    bool currentPending_ = false; // the grid's active cell moved while the view was hidden
     bool hasDataSpans_ = false;
     std::optional<QFont> charUnitFont_;
 };

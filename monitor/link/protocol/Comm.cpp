@@ -30,7 +30,8 @@ void CommLog(const QString& direction, const QByteArray& frame, vx::Grid& grid)
     grid.setActiveCell(row, 1);
     static const char* const kHex = "0123456789ABCDEF";
     const int shown = std::min<int>(static_cast<int>(frame.size()), grid.columnCount());
-    for (int i = 0; i < shown; ++i) {
+    // Last byte first: the row's cells are then made at once, not grown byte by byte.
+    for (int i = shown - 1; i >= 0; --i) {
         const auto b = static_cast<std::uint8_t>(frame[i]);
         const QChar digits[2] = {QLatin1Char(kHex[b >> 4]), QLatin1Char(kHex[b & 0xF])};
         grid.setText(row, i + 1, QString(digits, 2));

@@ -65,8 +65,49 @@ TEST(RecordingMainWindow, LabelsWithoutASettingsFile)
     EXPECT_EQ(labels(*m), (QStringList {"No", "1", "min", "Yes"}));
     EXPECT_TRUE(QFileInfo(dir.path() + QStringLiteral("/CFG")).isDir());
     EXPECT_FALSE(QFileInfo::exists(saveDataPath(dir.path())));
-    EXPECT_TRUE(m->tmrDSave.isActive());
+    EXPECT_FALSE(m->tmrDSave.isActive()); // recording off: nothing for it to do
     EXPECT_EQ(m->tmrDSave.interval(), 50);
+}
+
+// The recording timer wakes the program 20 times a second; it runs while recording is on
+// and the port is open, and rests while it could do nothing (recording off or port closed).
+TEST(RecordingMainWindow, TheTimerRunsWhileRecordingIsOnAndThePortOpen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(saveDataPath(dir.path()), "Yes\r\n1\r\nsec\r\n/data\r\nD\r\n0\r\n0\r\n0\r\n"));
+    ASSERT_TRUE(writeFile(dir.path() + "/CFG/SetEnv.INI", "O\t\r\n"));
+    ASSERT_TRUE(writeFile(dir.path() + "/Comm.CFG", "COM3\r\n38400\r\nN\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n"));
+    Globals g;
+    auto m = mainWindow(dir.path(), g);
+    EXPECT_FALSE(m->tmrDSave.isActive()) << "port closed";
+    m->mOnlinePortOpen_Click();
+    ASSERT_EQ(m->mOnlinePortOpen->text(), "&Port Close");
+    EXPECT_TRUE(m->tmrDSave.isActive()) << "port open, recording on";
+    EXPECT_EQ(m->tmrDSave.interval(), 50);
+
+    auto saveDialog = [&](const char* save) {
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<frmVX_Set_DSave*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->cmbSave->setEditText(QString::fromLatin1(save));
+            d->txtSaveInterval->setText(QStringLiteral("1"));
+            d->cmbUnit->setEditText(QStringLiteral("sec"));
+            d->lblFolder->setText(dir.path());
+            d->txtFName->setText(QStringLiteral("D"));
+            d->btnOK_Click();
+        });
+        m->mSetDSave->trigger();
+    };
+    saveDialog("No");
+    EXPECT_EQ(g.gDSaveEnable, "No");
+    EXPECT_FALSE(m->tmrDSave.isActive()) << "recording off";
+    saveDialog("Yes");
+    EXPECT_EQ(g.gDSaveEnable, "Yes");
+    EXPECT_TRUE(m->tmrDSave.isActive()) << "recording on again";
+
+    m->mOnlinePortOpen_Click();
+    ASSERT_EQ(m->mOnlinePortOpen->text(), "&Port Open");
+    EXPECT_FALSE(m->tmrDSave.isActive()) << "port closed again";
 }
 
 TEST(RecordingMainWindow, LabelsFromTheFile)

@@ -193,6 +193,56 @@ TEST(RecordingTick, ModeOtherThanElevenDoesNotUseUpTheSecond)
     EXPECT_EQ(line.timer.tmrDSave_Timer(), 2);
 }
 
+// While the port is closed the timer rests. A pass then writes nothing but still takes note
+// of the tick; the timer, resumed when the port opens, takes that note first, so the records
+// after Port Open fall exactly where they would with passes all along.
+TEST(RecordingTick, AResumedTimerRecordsAsOneThatNeverRested)
+{
+    struct Case {
+        const char* what;
+        int interval;
+        const char* unit;
+        int closedMode; // gCommMode while the port was closed
+    };
+    const Case cases[] = {
+        {"minutes, the port closed in the minute before it opened", 5, "min", 11},
+        {"seconds", 1, "sec", 11},
+        {"never monitored before", 5, "min", 0},
+    };
+    const QDateTime closed = at(2014, 3, 7, 10, 4, 50);
+    const QDateTime opened = at(2014, 3, 7, 10, 5, 10);
+    for (const Case& c : cases) {
+        auto setUp = [&](Line& l) {
+            l.g.gDSaveIntv = c.interval;
+            l.g.gDSaveUnit = QString::fromLatin1(c.unit);
+            l.g.gCommMode = c.closedMode;
+            l.portOpen = false;
+        };
+        // Passes all along, then the port opens and the link reaches monitoring 2 s later.
+        Line always;
+        setUp(always);
+        runPasses(always, closed, closed.msecsTo(opened), 50);
+        always.portOpen = true;
+        always.g.gCommMode = 99;
+        runPasses(always, opened, 2000, 50);
+        always.g.gCommMode = 11;
+        const auto expected = runPasses(always, opened.addSecs(2), 360000, 50);
+
+        // The timer rests from the port's closing to its opening.
+        Line rested;
+        setUp(rested);
+        runPasses(rested, closed, 50, 50);
+        rested.now = opened;
+        rested.timer.resumeAfterPortClosed();
+        rested.portOpen = true;
+        rested.g.gCommMode = 99;
+        runPasses(rested, opened, 2000, 50);
+        rested.g.gCommMode = 11;
+        EXPECT_EQ(runPasses(rested, opened.addSecs(2), 360000, 50), expected) << c.what;
+        EXPECT_FALSE(expected.empty()) << c.what;
+    }
+}
+
 TEST(RecordingTick, NgRecorderSkippedAndContinuesInTheSameFile)
 {
     Line line;

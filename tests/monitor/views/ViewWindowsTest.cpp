@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using namespace vx::monitor;
 
 namespace {
@@ -149,6 +152,54 @@ TEST(StatusStrip, ShowsTheRowAndLooksUpItsIconsAtEveryCall)
     EXPECT_EQ(strip.lblSysTime->text(), "06:48:31");
     strip.dispSysDateTime("---");
     EXPECT_EQ(strip.lblSysDate->text(), "2016-02-01");
+}
+
+// Twice a second the strip looks for its icons: an icon file that has not changed since it
+// was read is not read and decoded again, one that changed is.
+TEST(StatusStrip, ReadsAnIconFileAgainOnlyWhenItChanged)
+{
+    QTemporaryDir dir;
+    QWidget window;
+    StatusStrip strip(&window, StatusStripLayout::bar(6), dir.path());
+    const QString bin = QStringLiteral(VX_BINARY_DIR) + "/bin/";
+    ASSERT_TRUE(QFile::copy(bin + "SoundOFF.ico", dir.filePath("SoundOFF.ico")));
+    ASSERT_TRUE(QFile::copy(bin + "MEM00.ico", dir.filePath("MEM00.ico")));
+    StripInputs in;
+    strip.dispSysStatus(in);
+    ASSERT_TRUE(strip.imgAlarm->hasPicture());
+    const qint64 alarmKey = strip.imgAlarm->picture().cacheKey();
+
+    // Opens of the two files, as the kernel reports them.
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    for (const char* name : {"SoundOFF.ico", "MEM00.ico"})
+        ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir.filePath(name)).constData(), IN_OPEN), 0);
+    auto opens = [watch] {
+        int n = 0;
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t got; (got = ::read(watch, buf, sizeof buf)) > 0;)
+            for (char* p = buf; p < buf + got; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+                n += (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) ? 1 : 0;
+        return n;
+    };
+    for (int i = 0; i < 3; ++i)
+        strip.dispSysStatus(in);
+    EXPECT_EQ(opens(), 0);
+    EXPECT_EQ(strip.imgAlarm->picture().cacheKey(), alarmKey);
+    ::close(watch);
+
+    // Another picture under the same name is read; a removed file clears the image.
+    ASSERT_TRUE(QFile::remove(dir.filePath("SoundOFF.ico")));
+    ASSERT_TRUE(QFile::copy(bin + "SoundON.ico", dir.filePath("SoundOFF.ico")));
+    strip.dispSysStatus(in);
+    EXPECT_NE(strip.imgAlarm->picture().cacheKey(), alarmKey);
+    EXPECT_EQ(strip.imgAlarm->picture(), QImage(bin + "SoundON.ico").convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    ASSERT_TRUE(QFile::remove(dir.filePath("MEM00.ico")));
+    strip.dispSysStatus(in);
+    EXPECT_FALSE(strip.imgSD->hasPicture());
+    ASSERT_TRUE(QFile::copy(bin + "MEM00.ico", dir.filePath("MEM00.ico")));
+    strip.dispSysStatus(in);
+    EXPECT_TRUE(strip.imgSD->hasPicture());
 }
 
 TEST(StatusStrip, TheShippedIconsAreReadablePictures)

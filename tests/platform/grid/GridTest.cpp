@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <climits>
 
 using vx::Grid;
@@ -636,6 +638,49 @@ TEST(GridModel, FollowsTheGridAndCoalescesCellChanges)
     EXPECT_EQ(m->data(m->index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("A"));
     EXPECT_EQ(m->data(m->index(0, 0), Qt::EditRole).toString(), withNuls());
     EXPECT_EQ(m->data(m->index(0, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::white));
+}
+
+// The link rewrites the same texts and colours on every reply; a view must not repaint for
+// a write that changes nothing.
+TEST(GridModel, AWriteThatChangesNothingReachesNoView)
+{
+    Grid g(3, 3);
+    QAbstractItemModel* m = g.model();
+    g.setText(1, 1, QStringLiteral("OK"));
+    g.setBackColor(1, 2, 0x00FF00);
+    g.setForeColor(1, 3, 0x0000FF);
+    QCoreApplication::processEvents();
+    QSignalSpy changed(m, &QAbstractItemModel::dataChanged);
+    QSignalSpy headers(m, &QAbstractItemModel::headerDataChanged);
+    g.setText(1, 1, QStringLiteral("OK"));
+    g.setText(2, 2, QString());
+    g.setBackColor(1, 2, 0x00FF00);
+    g.setForeColor(1, 3, 0x0000FF);
+    g.setText(0, 1, g.text(0, 1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(headers.count(), 0);
+
+    // Real changes still do, each of them.
+    const struct {
+        const char* name;
+        std::function<void()> write;
+    } changes[] = {
+        {"text", [&] { g.setText(1, 1, QStringLiteral("NG")); }},
+        {"emptied", [&] { g.setText(1, 1, QString()); }},
+        {"back colour", [&] { g.setBackColor(1, 2, 0x000000); }},
+        {"fore colour", [&] { g.setForeColor(1, 3, 0x000000); }},
+        {"own colour equal to the default", [&] { g.setBackColor(2, 2, 0xFFFFFF); }},
+    };
+    for (const auto& c : changes) {
+        changed.clear();
+        c.write();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(changed.count(), 1) << c.name;
+    }
+    EXPECT_EQ(g.text(1, 1), QString());
+    EXPECT_EQ(g.backColor(1, 2), 0x000000u);
+    EXPECT_EQ(g.foreColor(1, 3), 0x000000u);
 }
 
 TEST(GridActiveCell, SetAndShow)

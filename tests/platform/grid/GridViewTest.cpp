@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -261,6 +262,32 @@ TEST(GridView, ShowRowScrollsItIntoView)
     QCoreApplication::processEvents();
     const QRect r = s.view.cellRect(4000, 1);
     EXPECT_TRUE(s.view.viewport()->rect().contains(r.center()));
+}
+
+// A hidden view (the frame log) follows the grid's active cell only once it is shown:
+// until then each new row costs it no selection change.
+TEST(GridView, AHiddenViewTakesTheActiveCellWhenShown)
+{
+    Grid g(50, 4);
+    GridView view(&g);
+    view.resize(400, 200);
+    QSignalSpy current(view.selectionModel(), &QItemSelectionModel::currentChanged);
+    for (int r = 1; r <= 40; ++r)
+        g.setActiveCell(r, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(current.count(), 0);
+    EXPECT_EQ(g.activeRow(), 40);
+
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.currentIndex(), g.model()->index(39, 0));
+    EXPECT_TRUE(view.viewport()->rect().contains(view.cellRect(40, 1).center()));
+    EXPECT_EQ(g.activeRow(), 40);
+
+    // Shown, it follows at once.
+    g.setActiveCell(3, 2);
+    EXPECT_EQ(view.currentIndex(), g.model()->index(2, 1));
 }
 
 TEST(GridView, ASecondViewAndTheGridGoingAway)
