@@ -111,9 +111,9 @@ def parse_args(argv):
     return p.parse_args(argv)
 
 
-def build_recorders(specs):
+def build_recorders(recorder_args):
     recorders = {}
-    for i, (address, channels, firmware) in enumerate(specs):
+    for i, (address, channels, firmware) in enumerate(recorder_args):
         if address in recorders:
             raise SystemExit(f"recorder-sim: address {address} given twice")
         try:

@@ -13,10 +13,10 @@ std::optional<Target> targetOf(int mode)
 {
     if (mode <= 0)
         return std::nullopt;
-    const auto spec = requestSpec(mode, 0.0, kMaxChannels);
-    if (!spec)
+    const auto shape = requestShape(mode, 0.0, kMaxChannels);
+    if (!shape)
         return std::nullopt;
-    return spec->target;
+    return shape->target;
 }
 
 bool displayDataCode(int mode)

@@ -189,7 +189,7 @@ void RecorderLink::onTransmitTick()
         return;
     }
 
-    if (req->spec.clearsMonDataReady)
+    if (req->shape.clearsMonDataReady)
         mG.gMonDataReady = false;
     if (mG.gCommMode == mTriedMode && mG.gPollIdx == mTriedIdx) {
         ++mTries;
@@ -202,7 +202,7 @@ void RecorderLink::onTransmitTick()
     // Every frame is logged when it is really sent, the clock dialog's too: a frame that a
     // later one replaced before this tick never shows as sent.
     mdlComm::CommLog(QStringLiteral("SEND"), mTxBuf, mGrids.sprdComm);
-    mExpectedLen = req->spec.replyLength;
+    mExpectedLen = req->shape.replyLength;
     mExpect = ReplyExpectation::fromRequest(mTxBuf);
     mRxBuf.clear();
 

@@ -16,9 +16,9 @@ int formulaMemAreas(int chCount)
 
 namespace {
 
-RequestSpec read(int mode, Target target, int first, int count, bool clears)
+RequestShape read(int mode, Target target, int first, int count, bool clears)
 {
-    RequestSpec s;
+    RequestShape s;
     s.mode = mode;
     s.target = target;
     s.function = 3;
@@ -29,9 +29,9 @@ RequestSpec read(int mode, Target target, int first, int count, bool clears)
     return s;
 }
 
-RequestSpec write(int mode, int first, int count)
+RequestShape write(int mode, int first, int count)
 {
-    RequestSpec s;
+    RequestShape s;
     s.mode = mode;
     s.target = Target::Selected;
     s.function = 16;
@@ -43,7 +43,7 @@ RequestSpec write(int mode, int first, int count)
 
 } // namespace
 
-std::optional<RequestSpec> requestSpec(int mode, double fwVersion, int chCount)
+std::optional<RequestShape> requestShape(int mode, double fwVersion, int chCount)
 {
     const Target polled = Target::Polled;
     const Target selected = Target::Selected;
@@ -84,7 +84,7 @@ std::optional<RequestSpec> requestSpec(int mode, double fwVersion, int chCount)
     if (mode >= 556 && mode <= 567)
         return write(mode, 50101 + 100 * (mode - 556), 50);
     if (mode == 601) {
-        RequestSpec s = write(mode, 0, 0);
+        RequestShape s = write(mode, 0, 0);
         s.rawFrame = true;
         return s;
     }
@@ -131,12 +131,12 @@ double selectedFwVersion(const Globals& g, const MainGrids& grids)
 std::optional<Request> buildRequest(int mode, const Globals& g, const MainGrids& grids,
                                     const WriteDataBuilder& writeData)
 {
-    const auto spec = requestSpec(mode, selectedFwVersion(g, grids), g.gChCount);
-    if (!spec)
+    const auto shape = requestShape(mode, selectedFwVersion(g, grids), g.gChCount);
+    if (!shape)
         return std::nullopt;
     Request r;
-    r.spec = *spec;
-    if (spec->target == Target::Polled) {
+    r.shape = *shape;
+    if (shape->target == Target::Polled) {
         if (g.gPollIdx < 0 || g.gPollIdx > lastMeterIndex(g))
             return std::nullopt;
         r.address = static_cast<std::uint8_t>(g.gMeterNo[static_cast<std::size_t>(g.gPollIdx)]);
@@ -144,7 +144,7 @@ std::optional<Request> buildRequest(int mode, const Globals& g, const MainGrids&
         r.address = static_cast<std::uint8_t>(g.gCurMeterNo);
     }
 
-    if (spec->rawFrame) {
+    if (shape->rawFrame) {
         // The clock dialog's frame as it stands: a function-16 write with its CRC.
         const QByteArray& f = g.gTxFrame;
         // It goes to the selected recorder only: an address of another meter, or 0 (which
@@ -154,20 +154,20 @@ std::optional<Request> buildRequest(int mode, const Globals& g, const MainGrids&
             return std::nullopt;
         r.frame = f;
         r.address = static_cast<std::uint8_t>(f[0]);
-        r.spec.firstRegister = (static_cast<std::uint8_t>(f[2]) << 8) | static_cast<std::uint8_t>(f[3]);
-        r.spec.count = (static_cast<std::uint8_t>(f[4]) << 8) | static_cast<std::uint8_t>(f[5]);
+        r.shape.firstRegister = (static_cast<std::uint8_t>(f[2]) << 8) | static_cast<std::uint8_t>(f[3]);
+        r.shape.count = (static_cast<std::uint8_t>(f[4]) << 8) | static_cast<std::uint8_t>(f[5]);
         return r;
     }
-    if (spec->function == 3) {
-        r.frame = buildReadFrame(r.address, spec->firstRegister, spec->count);
+    if (shape->function == 3) {
+        r.frame = buildReadFrame(r.address, shape->firstRegister, shape->count);
         return r.frame.isEmpty() ? std::nullopt : std::optional<Request>(r);
     }
     if (!writeData)
         return std::nullopt;
-    const QByteArray data = writeData(*spec, g);
-    if (data.size() != 2 * spec->count)
+    const QByteArray data = writeData(*shape, g);
+    if (data.size() != 2 * shape->count)
         return std::nullopt;
-    r.frame = buildWriteFrame(r.address, spec->firstRegister, data);
+    r.frame = buildWriteFrame(r.address, shape->firstRegister, data);
     return r.frame.isEmpty() ? std::nullopt : std::optional<Request>(r);
 }
 

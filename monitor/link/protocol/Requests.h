@@ -40,7 +40,7 @@ enum class Target {
 };
 
 // What a mode asks for, before any data is filled in.
-struct RequestSpec {
+struct RequestShape {
     int mode = 0;
     Target target = Target::Polled;
     int function = 3;         // 3 read, 16 write
@@ -53,7 +53,7 @@ struct RequestSpec {
 
 // What a mode asks for, given the selected recorder's firmware version (its status-grid
 // text as a number) and channel count. nullopt for a code that is not a request.
-std::optional<RequestSpec> requestSpec(int mode, double selectedFwVersion, int chCount);
+std::optional<RequestShape> requestShape(int mode, double selectedFwVersion, int chCount);
 
 // Number of M-areas that the first formula read and the first formula write carry.
 int formulaMemAreas(int chCount);
@@ -72,22 +72,22 @@ QByteArray buildReadFrame(std::uint8_t address, int firstRegister, int count);
 QByteArray buildWriteFrame(std::uint8_t address, int firstRegister, const QByteArray& data);
 
 struct Request {
-    RequestSpec spec;
+    RequestShape shape;
     std::uint8_t address = 0;
     QByteArray frame;         // complete, CRC included
 };
 
 // The register data of a download write (modes 501-567), built from the parameter image
-// by the parameter editor's encoder: 2 x spec.count bytes, high byte first per register.
+// by the parameter editor's encoder: 2 x shape.count bytes, high byte first per register.
 // Empty means "cannot build": no request.
-using WriteDataBuilder = std::function<QByteArray(const RequestSpec& spec, const Globals& g)>;
+using WriteDataBuilder = std::function<QByteArray(const RequestShape& shape, const Globals& g)>;
 
 // The complete request for a mode. The address comes from gMeterNo[gPollIdx] (polled codes)
 // or gCurMeterNo (selected codes); the firmware version from column 4 of the selected
 // recorder's sprdStatus row. For 601 the frame is gTxFrame unchanged. nullopt when the mode
 // is no request, the polled index is outside the meter list, gTxFrame is not a complete
 // write frame to the selected meter, or a write's data cannot be built. Changes nothing: the engine sets gPollIdx and
-// clears gMonDataReady as RequestSpec says.
+// clears gMonDataReady as RequestShape says.
 std::optional<Request> buildRequest(int mode, const Globals& g, const MainGrids& grids,
                                     const WriteDataBuilder& writeData = {});
 

@@ -44,9 +44,9 @@ void formulaWords(QByteArray& out, const std::uint8_t* p, int words)
 
 } // namespace
 
-QByteArray downloadWriteData(const RequestSpec& spec, const ParamImage& image, const FormulaRecords& formulas)
+QByteArray downloadWriteData(const RequestShape& shape, const ParamImage& image, const FormulaRecords& formulas)
 {
-    const int mode = spec.mode;
+    const int mode = shape.mode;
     Regs r(image);
     namespace O = CommonOff;
     namespace H = ChannelOff;
@@ -99,8 +99,8 @@ QByteArray downloadWriteData(const RequestSpec& spec, const ParamImage& image, c
     } else if (mode == 555) {
         // M-area formulas of as many records as the request carries (13 registers each, at
         // most six so that a frame stays within 123 registers).
-        const int areas = spec.count / kFormulaMemRegisters;
-        if (areas < 1 || areas > kFormulaMemPerFrame || spec.count % kFormulaMemRegisters)
+        const int areas = shape.count / kFormulaMemRegisters;
+        if (areas < 1 || areas > kFormulaMemPerFrame || shape.count % kFormulaMemRegisters)
             return {};
         for (int m = 0; m < areas; ++m)
             formulaWords(r.out, formulas[std::size_t(m)].data() + kMemFormulaOffset, kMemFormulaChars / 2);
@@ -109,14 +109,14 @@ QByteArray downloadWriteData(const RequestSpec& spec, const ParamImage& image, c
     } else {
         return {};
     }
-    if (r.out.size() != 2 * spec.count)
+    if (r.out.size() != 2 * shape.count)
         return {};
     return r.out;
 }
 
-QByteArray downloadWriteDataFromGlobals(const RequestSpec& spec, const Globals& g)
+QByteArray downloadWriteDataFromGlobals(const RequestShape& shape, const Globals& g)
 {
-    return downloadWriteData(spec, g.gParamImage, g.gFormula);
+    return downloadWriteData(shape, g.gParamImage, g.gFormula);
 }
 
 } // namespace vx::monitor::params

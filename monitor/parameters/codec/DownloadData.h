@@ -12,12 +12,12 @@
 
 namespace vx::monitor::params {
 
-// 2 x spec.count bytes for a download code, empty for any other code or when the request's
+// 2 x shape.count bytes for a download code, empty for any other code or when the request's
 // register count is not the one the code carries.
-QByteArray downloadWriteData(const RequestSpec& spec, const ParamImage& image, const FormulaRecords& formulas);
+QByteArray downloadWriteData(const RequestShape& shape, const ParamImage& image, const FormulaRecords& formulas);
 
 // The form the recorder link takes (RecorderLink::setWriteDataBuilder): reads the program's
 // image and records from the globals.
-QByteArray downloadWriteDataFromGlobals(const RequestSpec& spec, const Globals& g);
+QByteArray downloadWriteDataFromGlobals(const RequestShape& shape, const Globals& g);
 
 } // namespace vx::monitor::params

@@ -205,8 +205,8 @@ struct Soak {
         if (mode != CommMode::ClockWrite && addr != meters[std::size_t(pollIdx)])
             fail("request " + std::to_string(mode) + " to address " + std::to_string(addr)
                 + " while polling index " + std::to_string(pollIdx));
-        auto spec = requestSpec(mode, 2.11, rig.g.gChCount);
-        if (spec && spec->target == Target::Selected
+        auto shape = requestShape(mode, 2.11, rig.g.gChCount);
+        if (shape && shape->target == Target::Selected
             && (rig.g.gCurMeter < 0 || std::size_t(rig.g.gCurMeter) >= meters.size()))
             fail("selected-recorder request with gCurMeter outside the list");
     }

@@ -435,7 +435,7 @@ TEST(RecorderLink, DownloadProgressOfATwoChannelRecorderWithOldFirmware)
 {
     Rig rig;
     rig.link.setWriteDataBuilder(
-        [](const RequestSpec& s, const Globals&) { return QByteArray(2 * s.count, '\0'); });
+        [](const RequestShape& s, const Globals&) { return QByteArray(2 * s.count, '\0'); });
     toCycle(rig, 0, 1, 0);
     const std::size_t from = rig.sent.size();
     rig.g.gCommModeReq = 501;
@@ -488,7 +488,7 @@ TEST(RecorderLink, ProgressAfterTheEditorHasClosedIsDropped)
 {
     Rig rig;
     rig.link.setWriteDataBuilder(
-        [](const RequestSpec& s, const Globals&) { return QByteArray(2 * s.count, '\0'); });
+        [](const RequestShape& s, const Globals&) { return QByteArray(2 * s.count, '\0'); });
     toCycle(rig, 0, 2, 11);
     rig.g.gCommModeReq = 501;
     ASSERT_TRUE(rig.runUntil([&] { return rig.sink.percent.size() >= 2; }));
@@ -515,7 +515,7 @@ TEST(RecorderLink, TransferToASilentRecorderSaysSoAndKeepsTrying)
         SCOPED_TRACE(c.code);
         Rig rig;
         rig.link.setWriteDataBuilder(
-            [](const RequestSpec& s, const Globals&) { return QByteArray(2 * s.count, '\0'); });
+            [](const RequestShape& s, const Globals&) { return QByteArray(2 * s.count, '\0'); });
         toCycle(rig, 0, 2, 11);
         int answers = 0; // replies the recorder still gives; -1 all of them
         rig.port.setResponder([&](const QByteArray& req) -> std::optional<FakeReply> {
@@ -702,7 +702,7 @@ TEST(RecorderLink, DownloadPostedBeforeAnyRecorderAnsweredIsNeverBroadcast)
 {
     Rig rig;
     rig.link.setWriteDataBuilder(
-        [](const RequestSpec& s, const Globals&) { return QByteArray(2 * s.count, '\0'); });
+        [](const RequestShape& s, const Globals&) { return QByteArray(2 * s.count, '\0'); });
     rig.setMeters({ 1, 2 });
     rig.recorders[2] = sim(0, 1, 0); // 2 channels, old firmware: 501-554
     rig.link.setProgressSink(&rig.sink);

@@ -248,10 +248,10 @@ TEST(Requests, ReadTable)
         Rig s(c.fw, c.ch);
         const auto r = buildRequest(c.mode, s.g, s.grids);
         ASSERT_TRUE(r) << c.mode;
-        EXPECT_EQ(r->spec.function, 3);
-        EXPECT_EQ(r->spec.replyLength, c.reply) << c.mode;
-        EXPECT_EQ(r->spec.clearsMonDataReady, c.clears) << c.mode;
-        EXPECT_EQ(r->spec.target, c.address == 5 ? Target::Polled : Target::Selected);
+        EXPECT_EQ(r->shape.function, 3);
+        EXPECT_EQ(r->shape.replyLength, c.reply) << c.mode;
+        EXPECT_EQ(r->shape.clearsMonDataReady, c.clears) << c.mode;
+        EXPECT_EQ(r->shape.target, c.address == 5 ? Target::Polled : Target::Selected);
         QByteArray expect(8, '\0');
         expect[0] = char(c.address);
         expect[1] = 3;
@@ -277,7 +277,7 @@ TEST(Requests, KnownFrames)
     g.gPollIdx = 1;
     const auto r = buildRequest(12, g, grids);
     EXPECT_EQ(hexText(r->frame), "05 03 75 31 00 2F 4E 51");
-    EXPECT_EQ(r->spec.replyLength, 99);
+    EXPECT_EQ(r->shape.replyLength, 99);
 }
 
 TEST(Requests, NoRequest)
@@ -305,11 +305,11 @@ TEST(Requests, ClockWriteSendsTxFrameUnchanged)
     const auto r = buildRequest(601, s.g, s.grids);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->frame, s.g.gTxFrame);
-    EXPECT_EQ(r->spec.replyLength, 8);
-    EXPECT_EQ(r->spec.target, Target::Selected);
-    EXPECT_FALSE(r->spec.clearsMonDataReady);
-    EXPECT_EQ(r->spec.firstRegister, 40025);
-    EXPECT_EQ(r->spec.count, 6);
+    EXPECT_EQ(r->shape.replyLength, 8);
+    EXPECT_EQ(r->shape.target, Target::Selected);
+    EXPECT_FALSE(r->shape.clearsMonDataReady);
+    EXPECT_EQ(r->shape.firstRegister, 40025);
+    EXPECT_EQ(r->shape.count, 6);
     s.g.gTxFrame = hex("01 10 9C 52 00 01 02 00 01 36 2B");
     EXPECT_EQ(buildRequest(601, s.g, s.grids)->frame, s.g.gTxFrame);
     // Not a complete write frame: nothing is sent.
@@ -359,15 +359,15 @@ TEST(Requests, WriteTableShape)
         Rig s("1.16", c.ch);
         // Without the encoder there is no write.
         EXPECT_FALSE(buildRequest(c.mode, s.g, s.grids));
-        WriteDataBuilder data = [](const RequestSpec& spec, const Globals&) {
-            QByteArray d(2 * spec.count, '\0');
+        WriteDataBuilder data = [](const RequestShape& shape, const Globals&) {
+            QByteArray d(2 * shape.count, '\0');
             for (int i = 0; i < d.size(); ++i)
                 d[i] = char(i);
             return d;
         };
         const auto r = buildRequest(c.mode, s.g, s.grids, data);
         ASSERT_TRUE(r) << c.mode;
-        EXPECT_EQ(r->spec.replyLength, 8);
+        EXPECT_EQ(r->shape.replyLength, 8);
         EXPECT_LE(c.count, kMaxWriteRegisters);
         const QByteArray& f = r->frame;
         ASSERT_EQ(f.size(), 9 + 2 * c.count) << c.mode;
@@ -382,7 +382,7 @@ TEST(Requests, WriteTableShape)
             EXPECT_EQ(hexText(f.left(7)), "09 10 9C AF 00 53 A6");
         }
         // Data of the wrong size: no frame.
-        WriteDataBuilder wrong = [](const RequestSpec&, const Globals&) { return QByteArray(4, 'x'); };
+        WriteDataBuilder wrong = [](const RequestShape&, const Globals&) { return QByteArray(4, 'x'); };
         if (c.count != 2) {
             EXPECT_FALSE(buildRequest(c.mode, s.g, s.grids, wrong)) << c.mode;
         }

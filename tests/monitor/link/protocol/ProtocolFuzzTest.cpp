@@ -90,7 +90,7 @@ TEST(ProtocolFuzz, MutatedRepliesNeverAcceptedWithBadCrc)
             grids.sprdStatus.setText(3, StatusCol::FwVersion, v % 2 ? "1.16" : "1.08");
             const auto req = buildRequest(mode, g, grids);
             ASSERT_TRUE(req) << mode;
-            std::vector<std::uint16_t> words(std::size_t(req->spec.count));
+            std::vector<std::uint16_t> words(std::size_t(req->shape.count));
             for (auto& w : words)
                 w = std::uint16_t(rng());
             bases.push_back({mode, *ReplyExpectation::fromRequest(req->frame), readReply(req->address, words)});

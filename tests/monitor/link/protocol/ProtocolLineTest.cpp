@@ -37,11 +37,11 @@ public:
         const auto req = buildRequest(mode, g, grids);
         if (!req)
             return {};
-        if (req->spec.target == Target::Selected)
+        if (req->shape.target == Target::Selected)
             g.gPollIdx = g.gCurMeter;
         const auto expect = ReplyExpectation::fromRequest(req->frame);
         port.clearInput();
-        port.setReceiveThreshold(req->spec.replyLength);
+        port.setReceiveThreshold(req->shape.replyLength);
         port.transmit(req->frame, false);
         QByteArray received;
         QDeadlineTimer deadline(1500);

@@ -41,10 +41,10 @@ std::vector<int> downloadCodes(int n, double fw)
 
 QByteArray frameOf(int mode, int n, double fw, const ParamImage& img, const FormulaRecords& f)
 {
-    const auto spec = requestSpec(mode, fw, n);
-    if (!spec)
+    const auto shape = requestShape(mode, fw, n);
+    if (!shape)
         return {};
-    return buildWriteFrame(7, spec->firstRegister, downloadWriteData(*spec, img, f));
+    return buildWriteFrame(7, shape->firstRegister, downloadWriteData(*shape, img, f));
 }
 
 QString regsHex(std::initializer_list<int> regs)
@@ -157,16 +157,16 @@ TEST(DownloadData, NothingForOtherCodesOrCounts)
 {
     ParamImage img{};
     FormulaRecords f{};
-    RequestSpec spec;
-    spec.mode = 11;
-    spec.count = 2;
-    EXPECT_TRUE(downloadWriteData(spec, img, f).isEmpty());
-    spec.mode = 501;
-    spec.count = 2; // the range code is one register
-    EXPECT_TRUE(downloadWriteData(spec, img, f).isEmpty());
-    spec.mode = 555;
-    spec.count = 13 * 12; // twelve M-areas would pass the frame limit
-    EXPECT_TRUE(downloadWriteData(spec, img, f).isEmpty());
-    spec.count = 13 * 2;
-    EXPECT_EQ(downloadWriteData(spec, img, f).size(), 52);
+    RequestShape shape;
+    shape.mode = 11;
+    shape.count = 2;
+    EXPECT_TRUE(downloadWriteData(shape, img, f).isEmpty());
+    shape.mode = 501;
+    shape.count = 2; // the range code is one register
+    EXPECT_TRUE(downloadWriteData(shape, img, f).isEmpty());
+    shape.mode = 555;
+    shape.count = 13 * 12; // twelve M-areas would pass the frame limit
+    EXPECT_TRUE(downloadWriteData(shape, img, f).isEmpty());
+    shape.count = 13 * 2;
+    EXPECT_EQ(downloadWriteData(shape, img, f).size(), 52);
 }

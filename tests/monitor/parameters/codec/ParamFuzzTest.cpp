@@ -84,10 +84,10 @@ TEST(ParamFuzz, MutatedFilesThroughReadDecodeAndEncode)
                 EXPECT_GE(sheet.gParamChCount, 1);
                 EXPECT_LE(sheet.gParamChCount, 12);
                 sheetsToImage(sheet, st.image, st.formulas);
-                RequestSpec spec;
-                spec.mode = 541 + int(rng() % 12);
-                spec.count = 83;
-                EXPECT_EQ(downloadWriteData(spec, st.image, st.formulas).size(), 166);
+                RequestShape shape;
+                shape.mode = 541 + int(rng() % 12);
+                shape.count = 83;
+                EXPECT_EQ(downloadWriteData(shape, st.image, st.formulas).size(), 166);
             } else {
                 EXPECT_TRUE(r.message.startsWith(QLatin1Char('[')));
             }
