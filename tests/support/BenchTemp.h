@@ -1,9 +1,11 @@
 // What the benchmark programs leave behind: nothing. Files and folders a benchmark
-// generates are listed here and removed when the program ends, also when it is interrupted
-// (SIGINT, SIGTERM): the signal is noted by its handler, a watcher thread removes the
-// listed paths and the program then ends by that signal as it would have. And a helper to
-// run another program (cat as the yardstick) without a shell, so that an interrupt reaches
-// both. No Qt here: every benchmark can use it.
+// generates, and the processes it starts that must end before them (an X server, the
+// program measured), are listed here and removed when the program ends, also when it is
+// interrupted (SIGINT, SIGTERM, SIGHUP): the signal is noted by its handler, a watcher
+// thread ends the listed processes and removes the listed paths, and the program then ends
+// by that signal as it would have. And helpers to run another program (cat as the
+// yardstick) without a shell, so that an interrupt reaches both, and to read a process's
+// memory peak. No Qt here: every benchmark can use it.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -31,6 +34,7 @@ namespace detail {
 struct GeneratedPaths {
     std::mutex mutex;
     std::vector<std::filesystem::path> paths;
+    std::vector<pid_t> children;
     int pipe[2] = { -1, -1 };
 };
 
@@ -43,10 +47,20 @@ inline GeneratedPaths& generatedPaths()
 
 inline void removeGenerated()
 {
+    // One removal at a time: a program that ends while an interrupt's removal is under way
+    // (its main thread saw the measured program go) waits for it at its exit.
+    static std::mutex* removing = new std::mutex;
+    std::lock_guard<std::mutex> busy(*removing);
     std::vector<std::filesystem::path> paths;
+    std::vector<pid_t> children;
     {
         std::lock_guard<std::mutex> lock(generatedPaths().mutex);
         paths.swap(generatedPaths().paths);
+        children.swap(generatedPaths().children);
+    }
+    for (pid_t pid : children) {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
     }
     for (const auto& p : paths) {
         std::error_code ec;
@@ -85,7 +99,7 @@ inline void watchSignals()
             std::signal(sig, SIG_DFL);
             ::raise(sig);
         }).detach();
-        for (int sig : { SIGINT, SIGTERM }) {
+        for (int sig : { SIGINT, SIGTERM, SIGHUP }) {
             struct sigaction old {};
             ::sigaction(sig, nullptr, &old);
             if (old.sa_handler == SIG_IGN)
@@ -118,6 +132,28 @@ inline void forgetRemoval(const std::filesystem::path& path)
     std::lock_guard<std::mutex> lock(detail::generatedPaths().mutex);
     auto& paths = detail::generatedPaths().paths;
     paths.erase(std::remove(paths.begin(), paths.end(), path), paths.end());
+}
+
+// A child process that is ended before the listed paths go, unless forgotten first.
+inline void endWhenDone(pid_t pid)
+{
+    detail::watchSignals();
+    std::lock_guard<std::mutex> lock(detail::generatedPaths().mutex);
+    detail::generatedPaths().children.push_back(pid);
+}
+
+// Taken off the list again: its owner has ended it and waited for it.
+inline void forgetChild(pid_t pid)
+{
+    std::lock_guard<std::mutex> lock(detail::generatedPaths().mutex);
+    auto& children = detail::generatedPaths().children;
+    children.erase(std::remove(children.begin(), children.end(), pid), children.end());
+}
+
+// Ends the listed processes and removes the listed paths now (the end of a benchmark's main).
+inline void removeGeneratedNow()
+{
+    detail::removeGenerated();
 }
 
 // A path listed for the life of a scope, for objects that remove what they made themselves
@@ -205,6 +241,22 @@ inline int runProgram(const std::vector<std::string>& args, bool quiet = true)
         if (errno != EINTR)
             return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The memory peak of a process ("self" or a process number) in megabytes, 0 when unknown.
+inline double peakMegabytes(const std::string& process = "self")
+{
+    std::ifstream status("/proc/" + process + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return 0;
 }
 
 } // namespace vx::test

@@ -277,17 +277,7 @@ private:
 
 inline double peakMegabytes(pid_t pid)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return 0;
+    return vx::test::peakMegabytes(std::to_string(pid));
 }
 
 // Processor time of a process so far, in clock ticks.

@@ -107,19 +107,6 @@ inline void catFile(benchmark::State& state, const fs::path& path)
     state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
 }
 
-inline double peakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return 0;
-}
+using vx::test::peakMegabytes;
 
 } // namespace vx::viewer::bench
