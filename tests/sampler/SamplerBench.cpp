@@ -1,18 +1,11 @@
 // A 1,000,000-record file sampled in each mode through the window: Start pressed, the run
 // driven by the window's own timer in the event loop, until its closing message.
-#include "sampler/SamplingDlg.h"
-#include "viewer/app/DirTreeCtrl.h"
 #include "DataFileFixture.h"
+#include "SamplingDriver.h"
 #include "tests/support/BenchTemp.h"
 
 #include <QApplication>
-#include <QDateEdit>
-#include <QEventLoop>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimeEdit>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -38,35 +31,17 @@ const QString& inputFile()
 
 void runMode(benchmark::State& state, int mode)
 {
-    const QString path = inputFile();
-    CSamplingDlg dlg;
-    int messages = 0;
-    dlg.setMessageBox([&messages](QMessageBox::Icon, const QString&, const QString&) { ++messages; });
-    dlg.setFirstTickDelay(0);
-    dlg.treeFiles()->ShowTree(QFileInfo(path).absolutePath(), true);
-    dlg.show();
-    auto* start = dlg.findChild<QPushButton*>(QStringLiteral("btnSamplingStart"));
-    const char* radios[] = {"radioDate", "radioSelectInterval", "radioEqualInterval"};
+    vx::test::SamplingDriver driver(inputFile());
     for (auto _ : state) {
         state.PauseTiming();
-        dlg.treeFiles()->SelectPath(path);
-        dlg.findChild<QRadioButton*>(QLatin1String(radios[mode]))->click();
-        if (mode == 1) {
-            // From the fourth day to the end: the range scan and the copy both cross the file.
-            dlg.findChild<QDateEdit*>(QStringLiteral("dateStart"))->setDate(QDate(2016, 1, 4));
-            dlg.findChild<QTimeEdit*>(QStringLiteral("timeStart"))->setTime(QTime(0, 0, 0));
-        }
-        if (mode == 2)
-            dlg.findChild<QLineEdit*>(QStringLiteral("editInterval"))->setText(QStringLiteral("10"));
+        // The time range from the fourth day to the end: the range scan and the copy both
+        // cross the file.
+        driver.prepare(mode, QDate(2016, 1, 4));
         state.ResumeTiming();
-        QEventLoop loop;
-        QObject::connect(&dlg, &CSamplingDlg::samplingFinished, &loop, &QEventLoop::quit);
-        start->click();
-        if (dlg.isRunning())
-            loop.exec();
+        driver.run();
     }
     state.counters["records"] = kRecords;
-    state.counters["messages"] = messages;
+    state.counters["messages"] = driver.messages();
 }
 
 void BM_DateSampling(benchmark::State& state) { runMode(state, 0); }

@@ -4,8 +4,7 @@
 // waiting for the disk at its start; the benchmark's time is the
 // mode's, its counters give cp's time and the ratio. VX_BENCH_RECORDS sets a smaller file.
 // The generated input and every output are removed at the end, also when interrupted.
-#include "sampler/SamplingDlg.h"
-#include "viewer/app/DirTreeCtrl.h"
+#include "SamplingDriver.h"
 #include "YearFile.h"
 
 #include <QApplication>
@@ -72,15 +71,7 @@ double copyWithCp(const QString& path)
 void runMode(benchmark::State& state, int mode)
 {
     const QString path = QString::fromStdString(yearFile().string());
-    CSamplingDlg dlg;
-    int messages = 0;
-    dlg.setMessageBox([&messages](QMessageBox::Icon, const QString&, const QString&) { ++messages; });
-    // The fixed wait of one second before the first record is the same for every file.
-    dlg.setFirstTickDelay(0);
-    dlg.treeFiles()->ShowTree(QFileInfo(path).absolutePath(), true);
-    dlg.show();
-    auto* start = dlg.findChild<QPushButton*>(QStringLiteral("btnSamplingStart"));
-    const char* radios[] = {"radioDate", "radioSelectInterval", "radioEqualInterval"};
+    vx::test::SamplingDriver driver(path);
     double cpTotal = 0;
     double modeTotal = 0;
     double cpCpu = 0;
@@ -96,23 +87,13 @@ void runMode(benchmark::State& state, int mode)
             cp = copyWithCp(path);
             removeOutputs();
         }
-        dlg.treeFiles()->SelectPath(path);
-        dlg.findChild<QRadioButton*>(QLatin1String(radios[mode]))->click();
-        if (mode == 1) {
-            // From the fourth month to the end: the range check and the copy both cross the file.
-            dlg.findChild<QDateEdit*>(QStringLiteral("dateStart"))->setDate(QDate(2016, 4, 1));
-            dlg.findChild<QTimeEdit*>(QStringLiteral("timeStart"))->setTime(QTime(0, 0, 0));
-        }
-        if (mode == 2)
-            dlg.findChild<QLineEdit*>(QStringLiteral("editInterval"))->setText(QStringLiteral("10"));
-        QEventLoop loop;
-        QObject::connect(&dlg, &CSamplingDlg::samplingFinished, &loop, &QEventLoop::quit);
+        // The time range from the fourth month to the end: the range check and the copy both
+        // cross the file.
+        driver.prepare(mode, QDate(2016, 4, 1));
         ::sync();
         const double cpu0 = cpuOf(RUSAGE_SELF);
         const auto t0 = std::chrono::steady_clock::now();
-        start->click();
-        if (dlg.isRunning())
-            loop.exec();
+        driver.run();
         const double took = secondsSince(t0);
         modeCpu += cpuOf(RUSAGE_SELF) - cpu0;
         if (!cpFirst) {
@@ -125,7 +106,7 @@ void runMode(benchmark::State& state, int mode)
         state.SetIterationTime(took);
         cpTotal += cp;
         modeTotal += took;
-        if (dlg.copier().lostRecords() != 0)
+        if (driver.dialog().copier().lostRecords() != 0)
             state.SkipWithError("records lost");
     }
     removeOutputs();
@@ -135,7 +116,7 @@ void runMode(benchmark::State& state, int mode)
     state.counters["cp_cpu_s"] = cpCpu / static_cast<double>(state.iterations());
     state.counters["x_cp_cpu"] = modeCpu / cpCpu;
     state.counters["records"] = static_cast<double>(yearRecords());
-    state.counters["messages"] = messages;
+    state.counters["messages"] = driver.messages();
 }
 
 void BM_DateSampling(benchmark::State& state) { runMode(state, 0); }
