@@ -2,9 +2,8 @@
 // driven by the window's own timer in the event loop, until its closing message.
 #include "DataFileFixture.h"
 #include "SamplingDriver.h"
-#include "tests/support/BenchTemp.h"
+#include "tests/support/BenchSupport.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -31,6 +30,7 @@ const QString& inputFile()
 
 void runMode(benchmark::State& state, int mode)
 {
+    vx::test::benchApp("bench_sampler");
     vx::test::SamplingDriver driver(inputFile());
     for (auto _ : state) {
         state.PauseTiming();
@@ -53,14 +53,3 @@ void BM_EqualIntervalSampling(benchmark::State& state) { runMode(state, 2); }
 BENCHMARK(BM_DateSampling)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SelectIntervalSampling)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EqualIntervalSampling)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,16 +5,10 @@
 // mode's, its counters give cp's time and the ratio. VX_BENCH_RECORDS sets a smaller file.
 // The generated input and every output are removed at the end, also when interrupted.
 #include "SamplingDriver.h"
+#include "tests/support/BenchSupport.h"
 #include "YearFile.h"
 
-#include <QApplication>
-#include <QDateEdit>
 #include <QDir>
-#include <QEventLoop>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTimeEdit>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -70,6 +64,7 @@ double copyWithCp(const QString& path)
 
 void runMode(benchmark::State& state, int mode)
 {
+    vx::test::benchApp("bench_sampler_copy");
     const QString path = QString::fromStdString(yearFile().string());
     vx::test::SamplingDriver driver(path);
     double cpTotal = 0;
@@ -128,17 +123,3 @@ void BM_EqualIntervalSampling(benchmark::State& state) { runMode(state, 2); }
 BENCHMARK(BM_DateSampling)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_SelectIntervalSampling)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_EqualIntervalSampling)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    {
-        QApplication app(argc, argv);
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    vx::test::removeBenchTempFolder();
-    return 0;
-}
