@@ -172,6 +172,9 @@ void GraphWindow::drawOverlay(QImage& image) const
     if (!m_graph.m_bFileLoaded)
         return;
     const mdlViewProcess::Overlay o = m_graph.GetOverlay();
+    // Nothing over the picture: the image stays shared with the picture, not copied.
+    if (o.cursors.empty() && !o.xorLineX && !o.invertedBox)
+        return;
     QPainter p(&image);
     for (const auto& line : o.cursors) {
         p.setPen(QPen(QColor(line.color.r, line.color.g, line.color.b), 3, Qt::SolidLine, Qt::FlatCap));
