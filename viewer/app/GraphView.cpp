@@ -45,12 +45,12 @@ void CVX300ViewerUpdateView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_window->setGeometry(0, 0, event->size().width(), event->size().height());
-    m_window->update();
+    m_window->requestPicture();
 }
 
 void CVX300ViewerUpdateView::Repaint()
 {
-    m_window->update();
+    m_window->requestPicture();
     refreshZoomStates();
     emit commandStatesChanged();
 }

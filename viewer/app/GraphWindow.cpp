@@ -26,11 +26,11 @@ GraphWindow::GraphWindow(mdlViewProcess& graph, QWidget* parent)
     m_vAdaptor = new controls::ScrollBarAdaptor(m_vBar, this);
     connect(m_hAdaptor, &controls::ScrollBarAdaptor::scrolled, this, [this](int code) {
         if (m_graph.OnHScroll(code))
-            update();
+            requestPicture();
     });
     connect(m_vAdaptor, &controls::ScrollBarAdaptor::scrolled, this, [this](int code) {
         if (m_graph.OnVScroll(code))
-            update();
+            requestPicture();
     });
     m_graph.m_pScrollBars = this;
     placeBars();
@@ -97,7 +97,21 @@ QImage GraphWindow::renderPicture(QSize size)
     return image;
 }
 
-void GraphWindow::paintEvent(QPaintEvent*)
+void GraphWindow::requestPicture()
+{
+    m_pictureDue = true;
+    update();
+}
+
+bool GraphWindow::withinBarStrips(const QRegion& region) const
+{
+    const int h = m_hBar->sizeHint().height(), w = m_vBar->sizeHint().width();
+    QRegion strips(0, height() - h, width(), h);
+    strips += QRect(width() - w, 0, w, height());
+    return region.subtracted(strips).isEmpty();
+}
+
+void GraphWindow::paintEvent(QPaintEvent* event)
 {
     if (m_overlayOnly && !m_picture.isNull() && m_picture.size() == size()) {
         // Only the overlay moved: the cached picture is shown again under it.
@@ -110,6 +124,22 @@ void GraphWindow::paintEvent(QPaintEvent*)
         return;
     }
     m_overlayOnly = false;
+    if (!m_pictureDue && !m_picture.isNull() && m_picture.size() == size() && withinBarStrips(event->region())) {
+        // Qt paints what lies under a scroll bar each time the bar is drawn (a click on its
+        // arrows, the bar shown or hidden). Nothing changed in the graph since the last
+        // picture, which drawing again would give pixel for pixel (a whole file costs tens
+        // of milliseconds): the last picture is put on the screen as it was then.
+        QImage shown = m_picture;
+        drawOverlay(shown);
+        QPainter painter(this);
+        if (m_lastCopied)
+            painter.drawImage(QPoint(0, 0), shown, m_lastCopyRect);
+        else
+            painter.drawImage(QPoint(0, 0), shown);
+        emit overlayRequested(painter);
+        return;
+    }
+    m_pictureDue = false;
     QImage image(size(), QImage::Format_RGB32);
     const mdlViewProcess::PaintResult result = paintPicture(image);
     if (result.hideScrollBars) {
@@ -122,11 +152,14 @@ void GraphWindow::paintEvent(QPaintEvent*)
     if (result.copy) {
         const Rect& r = result.copyRect;
         m_picture = image;
+        m_lastCopied = true;
+        m_lastCopyRect = QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
         QImage shown = image;
         drawOverlay(shown);
-        painter.drawImage(QPoint(0, 0), shown, QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+        painter.drawImage(QPoint(0, 0), shown, m_lastCopyRect);
     } else if (!m_picture.isNull()) {
         // Nothing new is drawn: the screen keeps what it showed.
+        m_lastCopied = false;
         QImage shown = m_picture;
         drawOverlay(shown);
         painter.drawImage(QPoint(0, 0), shown);
@@ -139,6 +172,9 @@ void GraphWindow::drawOverlay(QImage& image) const
     if (!m_graph.m_bFileLoaded)
         return;
     const mdlViewProcess::Overlay o = m_graph.GetOverlay();
+    // Nothing over the picture: the image stays shared with the picture, not copied.
+    if (o.cursors.empty() && !o.xorLineX && !o.invertedBox)
+        return;
     QPainter p(&image);
     for (const auto& line : o.cursors) {
         p.setPen(QPen(QColor(line.color.r, line.color.g, line.color.b), 3, Qt::SolidLine, Qt::FlatCap));
@@ -168,7 +204,7 @@ void GraphWindow::resizeEvent(QResizeEvent* event)
 void GraphWindow::handleMouse(const mdlViewProcess::MouseResult& r)
 {
     if (r.repaint)
-        update();
+        requestPicture();
     if (r.showPoint)
         emit pointPlaced(m_graph.GetCursorRecord());
     if (r.showInterval) {
@@ -203,7 +239,7 @@ void GraphWindow::mouseReleaseEvent(QMouseEvent* event)
             m_overlayOnly = true;
         handleMouse(r);
         if (!r.repaint)
-            update(); // the box of a refused zoom leaves the screen
+            requestPicture(); // the box of a refused zoom leaves the screen
     }
     emit mouseReleased(at, event->button());
 }

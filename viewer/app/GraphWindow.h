@@ -30,6 +30,8 @@ public:
     QImage renderPicture(QSize size);
     // The last picture painted (what the screen shows of the graph).
     const QImage& lastPicture() const { return m_picture; }
+    // Asks for a new picture of the graph's state at the next paint (the graph changed).
+    void requestPicture();
 
     // Shows or hides a scroll bar; a hidden bar has the range 0 to 0.
     void showHorizontalBar(bool shown);
@@ -68,6 +70,8 @@ private:
     // The cursors, the zoom box and the moving line over a copy of the picture.
     void drawOverlay(QImage& image) const;
     mdlViewProcess::PaintResult paintPicture(QImage& image);
+    // True when `region` lies within the strips the scroll bars take when shown.
+    bool withinBarStrips(const QRegion& region) const;
 
     mdlViewProcess& m_graph;
     QScrollBar* m_hBar = nullptr;
@@ -76,6 +80,10 @@ private:
     controls::ScrollBarAdaptor* m_hAdaptor = nullptr;
     controls::ScrollBarAdaptor* m_vAdaptor = nullptr;
     bool m_overlayOnly = false; // the next paint changes only what lies over the picture
+    bool m_pictureDue = true;   // the graph changed since the last picture was drawn
+    // How the last picture was put on the screen: the part copied, or the whole of it.
+    bool m_lastCopied = false;
+    QRect m_lastCopyRect;
 };
 
 } // namespace vx::viewer

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace vx::viewer;
 
@@ -316,4 +318,52 @@ TEST_F(ZoomWindow, XAndXYZoomStopAtTwelveSecondsEverywhereAtOnce)
     frame->runCommand(ID_Y_AUTO_SCALE);
     EXPECT_TRUE(offered(ID_ZOOM_Y));
     EXPECT_TRUE(g().m_bZoomY);
+}
+
+// Qt paints what lies under a scroll bar whenever the bar is drawn: such a paint puts the
+// last picture back instead of drawing the graph again, which would give the same picture;
+// after any change of the graph, a paint of the bar strips alone draws anew.
+TEST_F(ZoomWindow, PaintsUnderTheScrollBarsReuseTheLastPicture)
+{
+    open(dayFile());
+    frame->runCommand(ID_ZOOM_X);
+    drag({ L() + Wp() / 4, 200 }, { L() + Wp() / 2, 300 });
+    ASSERT_EQ(g().m_nZoomLevel, 1);
+    QScrollBar* hb = gw->horizontalBar();
+    ASSERT_TRUE(hb->isVisible());
+    QSignalSpy drawn(gw, &GraphWindow::pictureDrawn);
+    const QRect strip(0, gw->height() - hb->sizeHint().height(), gw->width(), hb->sizeHint().height());
+
+    struct Case {
+        const char* name;
+        std::function<void()> before; // what happens before the strip is painted
+        int pictures;                  // pictures drawn by the strip's paint
+        bool samePicture;
+    };
+    const Case cases[] = {
+        { "nothing changed, zoomed", [] {}, 0, true },
+        { "the bar drawn after a click on its arrow",
+          [&] { hb->triggerAction(QAbstractSlider::SliderSingleStepAdd); }, 1, false },
+        { "nothing changed after the step", [] {}, 0, true },
+        { "zoom reset hides the bar", [&] { frame->runCommand(ID_ZOOM_RESET); gw->repaint(); }, 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        const QImage last = gw->lastPicture();
+        drawn.clear();
+        gw->repaint(strip);
+        EXPECT_EQ(drawn.count(), c.pictures);
+        EXPECT_EQ(gw->lastPicture() == last, c.samePicture);
+    }
+    EXPECT_FALSE(hb->isVisible());
+
+    // What a reused picture shows is what drawing again gives.
+    const QImage reused = gw->lastPicture();
+    frame->view()->Repaint();
+    gw->repaint();
+    EXPECT_EQ(gw->lastPicture(), reused);
+    const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(out);
+    EXPECT_TRUE(frame->grab().save(out + "/viewer_bar_strip_repaint.png"));
 }
