@@ -327,6 +327,20 @@ QByteArray FakeSerialDevice::readAll()
     return QByteArray();
 }
 
+qint64 FakeSerialDevice::write(const QByteArray& bytes)
+{
+    if (!enter("write"))
+        return -1;
+    m_sinceWrite.start();
+    return bytes.size();
+}
+
+qint64 FakeSerialDevice::bytesToWrite() const
+{
+    ++m_outputQueries;
+    return m_holdMs > 0 && m_sinceWrite.isValid() && m_sinceWrite.elapsed() < m_holdMs ? 1 : 0;
+}
+
 bool FakeSerialDevice::enter(const char* call)
 {
     const QString name = QString::fromLatin1(call);

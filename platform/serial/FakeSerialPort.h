@@ -11,6 +11,7 @@
 #include "platform/serial/SerialDevice.h"
 #include "platform/serial/SerialPort.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QStringList>
 
@@ -150,6 +151,11 @@ public:
     bool lost() const { return m_lost; }
     // The named calls made, in order.
     QStringList calls() const { return m_calls; }
+    // Output stays queued in the device (bytesToWrite() > 0) for this long after each write,
+    // as on a slow line; 0 (the default) hands everything over at once.
+    void holdOutputFor(int ms) { m_holdMs = ms; }
+    // How often the port has asked whether output is still queued.
+    int outputQueries() const { return m_outputQueries; }
 
     bool open(const QString& path) override;
     void close() override;
@@ -164,9 +170,9 @@ public:
     bool setRequestToSend(bool) override { return enter("rts"); }
     bool clear(QSerialPort::Directions) override { return enter("clear"); }
     QByteArray readAll() override;
-    qint64 write(const QByteArray& bytes) override { return enter("write") ? bytes.size() : -1; }
+    qint64 write(const QByteArray& bytes) override;
     bool flush() override { return enter("flush"); }
-    qint64 bytesToWrite() const override { return 0; }
+    qint64 bytesToWrite() const override;
     int handle() const override { return -1; }
 
 private:
@@ -181,6 +187,9 @@ private:
     QString m_loseIn;
     int m_loseAt = 0;
     QStringList m_calls;
+    int m_holdMs = 0;
+    QElapsedTimer m_sinceWrite;
+    mutable int m_outputQueries = 0;
 };
 
 } // namespace vx

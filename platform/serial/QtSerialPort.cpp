@@ -209,6 +209,7 @@ void QtSerialPort::close()
 {
     m_drainTimer->stop();
     m_dropRtsAfterDrain = false;
+    m_batchBytes = 0;
     const bool dropRts = isOpen() && m_rts;
     m_rts = false;
     releaseDevice(dropRts);
@@ -254,6 +255,9 @@ bool QtSerialPort::write(const QByteArray& bytes)
         setError(kSerialIoError);
         return false;
     }
+    if (m_batchBytes == 0)
+        m_batchStart.start();
+    m_batchBytes += written;
     // Hand it to the driver now rather than at the next pass of the event loop.
     m_port->flush();
     return m_port != nullptr;
@@ -290,19 +294,34 @@ void QtSerialPort::dropRtsWhenDrained()
 {
     m_dropRtsAfterDrain = true;
     const SerialSettings s = settings();
+    const qint64 bitsPerMs1000 = qint64(bitsPerCharacter(s)) * 1000;
+    const qint64 baud = qMax<qint64>(s.baud, 1);
     const qint64 pending = (m_port ? m_port->bytesToWrite() : 0) + 4096; // generous driver backlog
-    const qint64 lineMs = pending * bitsPerCharacter(s) * 1000 / qMax<qint64>(s.baud, 1);
-    m_drainDeadlineMs = QDateTime::currentMSecsSinceEpoch() + lineMs + 500;
-    if (!m_drainTimer->isActive())
-        m_drainTimer->start();
+    m_drainDeadlineMs = QDateTime::currentMSecsSinceEpoch() + pending * bitsPerMs1000 / baud + 500;
+    // The bytes just written cannot have left the line before they had time to: the first
+    // look is then, not before (rounded down, so never after the line went quiet), and
+    // only a line that is still busy by then is watched each millisecond.
+    const qint64 lineMs = m_batchBytes * bitsPerMs1000 / baud;
+    const qint64 waitMs = m_batchStart.isValid() ? lineMs - m_batchStart.elapsed() : 0;
+    m_batchBytes = 0;
+    startDrainWait(int(qBound(qint64(1), waitMs, qint64(1000))));
 }
 
 void QtSerialPort::notifyWhenWritten()
 {
+    // Without RTS to bring down nothing waits for the line itself, only for the device to
+    // have taken the bytes, which it mostly has by now: the next pass of the event loop
+    // says so.
     m_dropRtsAfterDrain = false;
+    m_batchBytes = 0;
     m_drainDeadlineMs = QDateTime::currentMSecsSinceEpoch() + 5000;
-    if (!m_drainTimer->isActive())
-        m_drainTimer->start();
+    startDrainWait(0);
+}
+
+void QtSerialPort::startDrainWait(int firstLookMs)
+{
+    m_drainTimer->setInterval(firstLookMs);
+    m_drainTimer->start();
 }
 
 bool QtSerialPort::applySettings(const SerialSettings& s)
@@ -389,8 +408,12 @@ void QtSerialPort::pollDrain()
         if (!m_port)
             return; // the device went away; closing has stopped this timer
     }
-    if (!outputDrained() && QDateTime::currentMSecsSinceEpoch() < m_drainDeadlineMs)
+    const bool done = m_dropRtsAfterDrain ? outputDrained() : m_port->bytesToWrite() == 0;
+    if (!done && QDateTime::currentMSecsSinceEpoch() < m_drainDeadlineMs) {
+        if (m_drainTimer->interval() != 1)
+            m_drainTimer->setInterval(1);
         return;
+    }
     finishTransmit();
 }
 

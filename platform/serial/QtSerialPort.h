@@ -3,6 +3,8 @@
 
 #include "platform/serial/SerialPort.h"
 
+#include <QElapsedTimer>
+
 #include <functional>
 
 class QTimer;
@@ -39,6 +41,8 @@ private:
     void onReadyRead();
     void onDeviceError(int qtError);
     void pollDrain();
+    // Looks at the output first after this many milliseconds, then each millisecond.
+    void startDrainWait(int firstLookMs);
     bool outputDrained() const;
     void finishTransmit();
     // Closes the device and lets go of it; RTS is put down first when asked.
@@ -51,6 +55,9 @@ private:
     bool m_dropRtsAfterDrain = false;
     bool m_opening = false; // open() is setting the device up
     qint64 m_drainDeadlineMs = 0;
+    // Bytes written since the last wait for the output began, and since when.
+    qint64 m_batchBytes = 0;
+    QElapsedTimer m_batchStart;
     QString m_registeredPath;
 };
 

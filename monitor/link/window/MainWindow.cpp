@@ -223,7 +223,9 @@ void frmVX_Main::buildWindow()
     btnCountClear->setObjectName(QStringLiteral("btnCountClear"));
     placeTwips(btnCountClear, 10080, 1680, 2295, 495);
     connect(btnCountClear, &QPushButton::clicked, this, [this] { mLink->countClear(); });
-    sprdCommView = new vx::GridView(&mGrids->sprdComm, client);
+    // The frame log gets a row per frame; it is given its grid only while it is open, so that
+    // a closed log keeps no view busy with them.
+    sprdCommView = new vx::GridView(client);
     sprdCommView->setObjectName(QStringLiteral("sprdComm"));
     placeTwips(sprdCommView, 2520, 2280, 10935, 7575);
     sprdCommStateView->hide();
@@ -558,6 +560,7 @@ void frmVX_Main::mHelpGView_Click() { runViewer(mShell, mFolder); }
 void frmVX_Main::mHelpViewComm_Click()
 {
     const bool show = sprdCommView->isHidden();
+    sprdCommView->setGrid(show ? &mGrids->sprdComm : nullptr);
     sprdCommView->setVisible(show);
     sprdCommStateView->setVisible(show);
     btnCountClear->setVisible(show);

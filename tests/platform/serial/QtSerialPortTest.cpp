@@ -5,6 +5,7 @@
 
 #include "SerialLine.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -460,4 +461,73 @@ TEST(QtSerialPortLoss, EachStepOfOpenCanLoseTheDevice)
         EXPECT_TRUE(f.port.isOpen());
         f.port.close();
     }
+}
+
+// The wait for the output to leave: RTS comes down, and transmitted() follows, only once the
+// device has handed everything over, however long that takes; and the wait does not wake the
+// program every millisecond while the line is still carrying the bytes.
+TEST(QtSerialPortDrain, TransmittedOnlyOnceTheOutputHasGone)
+{
+    // 9600 baud, 10 bits a character: the 8-byte frame and its 0x00 take 9.4 ms on the line.
+    const struct {
+        const char* what;
+        bool rtsControl;
+        int holdMs;     // how long the device keeps output queued after a write
+        int maxQueries; // times the port may ask for queued output; -1: any
+    } cases[] = {
+        {"RTS control, drained in line time", true, 9, 4},
+        {"RTS control, a driver backlog", true, 40, -1},
+        {"no RTS control, handed over at once", false, 0, 2},
+        {"no RTS control, the device holds it", false, 25, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnFakeDevice f;
+        ASSERT_TRUE(f.port.setSettings(QStringLiteral("9600,N,8,1")));
+        ASSERT_TRUE(f.port.open()) << f.port.error();
+        f.device->holdOutputFor(c.holdMs);
+        QList<std::pair<bool, qint64>> rtsChanges;
+        QElapsedTimer since;
+        QObject::connect(&f.port, &vx::SerialPort::rtsChanged, [&](bool on) { rtsChanges.append({on, since.elapsed()}); });
+        QSignalSpy transmitted(&f.port, &vx::SerialPort::transmitted);
+        since.start();
+        const int queriesBefore = f.device->outputQueries();
+        ASSERT_TRUE(f.port.transmit(hex("01 03 75 31 00 02 8F C8"), c.rtsControl));
+        ASSERT_TRUE(transmitted.count() == 1 || transmitted.wait(3000));
+        const qint64 doneAfter = since.elapsed();
+        EXPECT_GE(doneAfter, c.holdMs);
+        if (c.rtsControl) {
+            ASSERT_EQ(rtsChanges.size(), 2);
+            EXPECT_TRUE(rtsChanges[0].first);
+            EXPECT_FALSE(rtsChanges[1].first);
+            EXPECT_GE(rtsChanges[1].second, c.holdMs);
+            EXPECT_FALSE(f.port.rts());
+        } else {
+            EXPECT_TRUE(rtsChanges.isEmpty());
+        }
+        if (c.maxQueries >= 0) {
+            EXPECT_LE(f.device->outputQueries() - queriesBefore, c.maxQueries);
+        }
+        QTest::qWait(20);
+        EXPECT_EQ(transmitted.count(), 1);
+    }
+}
+
+// Without RTS control, output that the device has taken at once needs no timer: the next
+// pass of the event loop reports it.
+TEST(QtSerialPortDrain, WrittenAtOnceIsReportedByTheNextPass)
+{
+    OnFakeDevice f;
+    ASSERT_TRUE(f.port.open()) << f.port.error();
+    QSignalSpy transmitted(&f.port, &vx::SerialPort::transmitted);
+    ASSERT_TRUE(f.port.transmit(hex("01 03 75 31 00 02 8F C8"), false));
+    EXPECT_EQ(transmitted.count(), 0); // never from inside transmit()
+    QCoreApplication::processEvents();
+    EXPECT_EQ(transmitted.count(), 1);
+    // Closed before that pass: nothing is reported for a port that is gone.
+    ASSERT_TRUE(f.port.transmit(hex("01 03 75 31 00 02 8F C8"), false));
+    f.port.close();
+    QCoreApplication::processEvents();
+    QTest::qWait(10);
+    EXPECT_EQ(transmitted.count(), 1);
 }

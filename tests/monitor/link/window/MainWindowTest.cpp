@@ -1,6 +1,7 @@
 // The main window: start-up, settings dialogs, Port Open / Port Close, commands and quit.
 // Runs offscreen; message boxes are answered by a handler, serial ports are fakes except
 // where a real tty (a socat pty pair) is the point.
+#include "monitor/link/protocol/Comm.h"
 #include "monitor/link/window/AboutDialog.h"
 #include "monitor/link/window/MainWindow.h"
 #include "monitor/link/window/MonitorSettings.h"
@@ -581,6 +582,50 @@ TEST_F(MainWindowTest, F12ShowsAndHidesTheLinkCountersAndFrameLog)
     EXPECT_TRUE(w.btnCountClear->isHidden());
     EXPECT_FALSE(w.mHelpViewComm->isChecked());
     answer = QMessageBox::Yes;
+}
+
+// The frame log takes a row per frame sent or received. Hidden, it keeps no view busy with
+// them; opened after many frames, it shows the newest row as the active cell, and follows
+// each new one while open, and again after it was closed and opened.
+TEST_F(MainWindowTest, TheFrameLogOpensOnItsNewestRow)
+{
+    frmVX_Main w(setup());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    vx::Grid& log = w.grids().sprdComm;
+    const auto logFrames = [&log](int count) {
+        for (int i = 0; i < count; ++i)
+            vx::monitor::mdlComm::CommLog(i % 2 ? QStringLiteral("RECV") : QStringLiteral("SEND"),
+                                          QByteArray::fromHex("0103753100028FC8"), log);
+    };
+    logFrames(300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.sprdCommView->model(), nullptr); // no view is told of rows nobody sees
+
+    const auto newestShown = [&](int row) {
+        SCOPED_TRACE(row);
+        ASSERT_NE(w.sprdCommView->model(), nullptr);
+        EXPECT_EQ(w.sprdCommView->model()->rowCount(), row);
+        EXPECT_EQ(w.sprdCommView->currentIndex(), w.sprdCommView->model()->index(row - 1, 0));
+        const QRect cell = w.sprdCommView->cellRect(row, 1);
+        EXPECT_TRUE(w.sprdCommView->viewport()->rect().contains(cell.center()));
+        EXPECT_EQ(w.sprdCommView->model()->data(w.sprdCommView->model()->index(row - 1, 0)).toString(), "01");
+    };
+    w.mHelpViewComm->trigger();
+    QCoreApplication::processEvents();
+    newestShown(300);
+    const QImage opened = w.sprdCommView->grab().toImage();
+    opened.save(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath("frame-log-opened.png"));
+    logFrames(2);
+    QCoreApplication::processEvents();
+    newestShown(302);
+
+    w.mHelpViewComm->trigger();
+    logFrames(40);
+    QCoreApplication::processEvents();
+    w.mHelpViewComm->trigger();
+    QCoreApplication::processEvents();
+    newestShown(342);
 }
 
 // The shown grids are the link's store: what the user types must not reach them (a typed
