@@ -1,7 +1,8 @@
 // The viewer as a user meets it: the whole program on the xcb platform of an X server of its
 // own (Xvfb), opening a file of a recorder's year (31.5 million records, 2 GB) named on its
 // command line, timed from its start to the last picture it draws; cat of the same file is
-// timed in turn in every iteration. Then the redraws that a user's commands cause, from the
+// timed in turn in every iteration, once into /dev/null and once into a pipe that the
+// benchmark reads and throws away (as a program reading the file's bytes would see them). Then the redraws that a user's commands cause, from the
 // key or mouse event to the last picture drawn. What the program draws is seen from outside,
 // through the X server's damage reports on the screen; the commands go in as key and mouse
 // events. VX_BENCH_RECORDS sets a smaller file. The generated file, the server and the viewer
@@ -20,6 +21,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -111,6 +114,33 @@ double catSeconds(const fs::path& file)
     return took;
 }
 
+double catThroughPipeSeconds(const fs::path& file)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    const auto t0 = Clock::now();
+    const pid_t pid = spawn({"cat", file.string()}, {}, &actions);
+    ::close(fds[1]);
+    static std::vector<char> sink(1 << 20);
+    while (true) {
+        const ssize_t n = ::read(fds[0], sink.data(), sink.size());
+        if (n > 0 || (n < 0 && errno == EINTR))
+            continue;
+        break;
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const double took = since(t0);
+    vx::test::forgetBenchChild(pid);
+    posix_spawn_file_actions_destroy(&actions);
+    return took;
+}
+
 pid_t startViewer(ServerScreen& screen)
 {
     return spawn({VX_VIEWER_PROGRAM, dataFile().string()},
@@ -130,13 +160,16 @@ void BM_OpenToFirstFrame(benchmark::State& state)
     }
     const fs::path& file = dataFile();
     double catTotal = 0;
+    double pipeTotal = 0;
     double openTotal = 0;
     double peak = 0;
     double firstTotal = 0;
     double cpuTotal = 0;
     std::vector<double> ratios;
+    std::vector<double> pipeRatios;
     for (auto _ : state) {
         const double cat = catSeconds(file);
+        const double piped = catThroughPipeSeconds(file);
         screen.drain();
         const auto t0 = Clock::now();
         const pid_t viewer = startViewer(screen);
@@ -152,14 +185,20 @@ void BM_OpenToFirstFrame(benchmark::State& state)
         }
         state.SetIterationTime(shown);
         catTotal += cat;
+        pipeTotal += piped;
         openTotal += shown;
         ratios.push_back(shown / cat);
+        pipeRatios.push_back(shown / piped);
     }
     std::sort(ratios.begin(), ratios.end());
+    std::sort(pipeRatios.begin(), pipeRatios.end());
     const double fileMB = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
     state.counters["cat_s"] = catTotal / static_cast<double>(state.iterations());
     state.counters["x_cat"] = openTotal / catTotal;
     state.counters["x_cat_median"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["cat_pipe_s"] = pipeTotal / static_cast<double>(state.iterations());
+    state.counters["x_cat_pipe"] = openTotal / pipeTotal;
+    state.counters["x_cat_pipe_median"] = pipeRatios.empty() ? 0 : pipeRatios[pipeRatios.size() / 2];
     state.counters["first_change_s"] = firstTotal / static_cast<double>(state.iterations());
     // Processor time of the viewer and the X server for the open and its picture.
     state.counters["cpu_s"] = cpuTotal / static_cast<double>(state.iterations());
