@@ -15,14 +15,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <cerrno>
 
 #include <fcntl.h>
 #include <spawn.h>
