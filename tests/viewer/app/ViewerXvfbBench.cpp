@@ -98,40 +98,31 @@ const fs::path& dataFile()
     return path;
 }
 
-double catSeconds(const fs::path& file)
+// cat of the file into /dev/null, or into a pipe that is read here and thrown away.
+double catSeconds(const fs::path& file, bool throughPipe = false)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const auto t0 = Clock::now();
-    const pid_t pid = spawn({"cat", file.string()}, {}, &actions);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    const double took = since(t0);
-    vx::test::forgetBenchChild(pid);
-    posix_spawn_file_actions_destroy(&actions);
-    return took;
-}
-
-double catThroughPipeSeconds(const fs::path& file)
-{
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
+    int fds[2] = { -1, -1 };
+    if (throughPipe && ::pipe2(fds, O_CLOEXEC) != 0)
         return 0;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    if (throughPipe)
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     const auto t0 = Clock::now();
     const pid_t pid = spawn({"cat", file.string()}, {}, &actions);
-    ::close(fds[1]);
-    static std::vector<char> sink(1 << 20);
-    while (true) {
-        const ssize_t n = ::read(fds[0], sink.data(), sink.size());
-        if (n > 0 || (n < 0 && errno == EINTR))
-            continue;
-        break;
+    if (throughPipe) {
+        ::close(fds[1]);
+        static std::vector<char> sink(1 << 20);
+        for (;;) {
+            const ssize_t n = ::read(fds[0], sink.data(), sink.size());
+            if (n > 0 || (n < 0 && errno == EINTR))
+                continue;
+            break;
+        }
+        ::close(fds[0]);
     }
-    ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     const double took = since(t0);
@@ -168,7 +159,7 @@ void BM_OpenToFirstFrame(benchmark::State& state)
     std::vector<double> pipeRatios;
     for (auto _ : state) {
         const double cat = catSeconds(file);
-        const double piped = catThroughPipeSeconds(file);
+        const double piped = catSeconds(file, true);
         screen.drain();
         const auto t0 = Clock::now();
         const pid_t viewer = startViewer(screen);
