@@ -44,8 +44,7 @@ constexpr std::uint32_t kPackedDateBits = 0x7FFE0000u;
 
 inline std::uint32_t packedTimeWord(const std::uint8_t* bytes4)
 {
-    return std::uint32_t {bytes4[0]} << 24 | std::uint32_t {bytes4[1]} << 16 | std::uint32_t {bytes4[2]} << 8
-        | std::uint32_t {bytes4[3]};
+    return datafile::PackedTime::load(bytes4).word;
 }
 
 // packedTimeToSeconds for many records in a row: the date, hour and minute are decoded and
