@@ -9,6 +9,7 @@
 #include "monitor/views/trend/TrendWindow.h"
 #include "platform/controls/Lamp.h"
 #include "platform/controls/Twips.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/QStringPrinting.h"
 
 #include <QDir>
@@ -351,6 +352,44 @@ TEST_P(TrendWindowTest, RecorderUnitAndChannelNumbersOnPenColoursRead)
         tick(*w, 1);
         EXPECT_EQ(textColour(w->lblCH[0]), QColor(Qt::black));
     }
+}
+
+// The time labels read whole in their boxes, however wide the digits: a label given all
+// the room it wants shows no more ink than in its box.
+TEST_P(TrendWindowTest, TimeLabelsOfTheWidestDigitsReadWhole)
+{
+    const int n = GetParam();
+    auto w = open();
+    QLabel* first = w->picGraph->lblGTime[0];
+    const QFontMetrics fm(first->font());
+    QChar widest = QLatin1Char('0');
+    for (QChar d = QLatin1Char('1'); d <= QLatin1Char('9'); d = QChar(d.unicode() + 1))
+        if (fm.horizontalAdvance(d) > fm.horizontalAdvance(widest))
+            widest = d;
+    const QString texts[] = { QStringLiteral("00:00:00"), QStringLiteral("23:59:58"),
+                              QString(8, widest).replace(2, 1, QLatin1Char(':')).replace(5, 1, QLatin1Char(':')) };
+    auto ink = [](QLabel* l) {
+        QImage image(l->size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        l->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image.width() * image.height() - vx::test::countPixels(image, vx::test::nearBlack);
+    };
+    QLabel roomy(w.get());
+    roomy.setFont(first->font());
+    roomy.setPalette(first->palette());
+    roomy.setAttribute(Qt::WA_TranslucentBackground);
+    for (int k = 0; k < 3; ++k) {
+        QLabel* label = w->picGraph->lblGTime[k + 3];
+        EXPECT_EQ(label->width(), 57);
+        label->setText(texts[k]);
+        roomy.setText(texts[k]);
+        roomy.resize(200, label->height());
+        EXPECT_GT(ink(&roomy), 0) << texts[k].toStdString();
+        EXPECT_EQ(ink(label), ink(&roomy)) << texts[k].toStdString() << " is cut";
+    }
+    const QRect labels = w->picGraph->lblGTime[3]->geometry().united(w->picGraph->lblGTime[5]->geometry());
+    EXPECT_TRUE(w->picGraph->grab(labels.adjusted(-4, -4, 4, 4))
+                    .save(out + QStringLiteral("/trend-%1-time-labels.png").arg(n, 2, 10, QLatin1Char('0'))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, TrendWindowTest, ::testing::Values(2, 4, 6, 12),
