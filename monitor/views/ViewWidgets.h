@@ -1,4 +1,4 @@
-// Pieces the bar-graph and digital windows share: the top band (close button and banner),
+// Pieces the bar-graph, digital and trend windows share: the top band (close button and banner),
 // twips placement of fractional values, and the scale box with its bar and tick marks.
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "platform/drawing/PainterSurface.h"
 
 #include "platform/text/ByteText.h"
+#include "platform/text/StandInFont.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -147,7 +148,7 @@ QPen PainterSurface::qtPen(const Pen& pen)
 
 QFont PainterSurface::qtFont(const Font& font)
 {
-    QFont f(QString::fromStdString(font.face));
+    QFont f = standInFont(QString::fromStdString(font.face));
     f.setPixelSize(font.pixelHeight > 0 ? font.pixelHeight : 1);
     f.setStyleStrategy(QFont::NoAntialias);
     return f;

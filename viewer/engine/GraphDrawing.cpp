@@ -326,7 +326,9 @@ void mdlViewProcess::DrawScaleLabelsFrom(Surface& dc, double top, double step, i
     double a = 0;
     for (int y = m_nMarginTop; y <= m_nMarginTop + m_nPlotHeight; y += rowHeight) {
         const std::string text = fixed2Text(top - a);
-        dc.textOut(m_nLabelPos - dc.textExtent(text).width, y - 16, text);
+        // A label wider than the room left of the axis is shown whole from the window's
+        // edge: a number missing its leading digits reads as another number.
+        dc.textOut(std::max(m_nLabelPos - dc.textExtent(text).width, 0), y - 16, text);
         a += step;
     }
 }

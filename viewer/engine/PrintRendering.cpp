@@ -210,7 +210,8 @@ void mdlViewProcess::PrintScaleLabels(Surface& dc, const PrintGeometry& g, int c
     double a = 0;
     for (int y = g.T; y <= g.bottom; y += g.rh) {
         const std::string text = fixed2Text(top - a);
-        dc.textOut(m_nPrintLabelPos - dc.textExtent(text).width, y - 14, text);
+        // Whole from the picture's edge when wider than the room left of the axis.
+        dc.textOut(std::max(m_nPrintLabelPos - dc.textExtent(text).width, 0), y - 14, text);
         a += step;
     }
     dc.setFont(old);

@@ -2,6 +2,7 @@
 
 #include "platform/controls/Twips.h"
 #include "platform/grid/Grid.h"
+#include "platform/text/StandInFont.h"
 
 #include <QLabel>
 #include <QPaintEvent>
@@ -35,7 +36,7 @@ TrendSurface::TrendSurface(const TrendMember& member, QWidget* viewport)
     for (int k = 0; k < 6; ++k)
         lineColX[k] = member.gridX0 + member.division * k;
 
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font = vx::standInFont(QStringLiteral("Tahoma"));
     font.setPointSizeF(9);
     font.setBold(true);
     for (int k = 0; k < kTrendTimeLabels; ++k) {

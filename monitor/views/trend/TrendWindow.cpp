@@ -3,7 +3,6 @@
 #include "monitor/views/BarViewLogic.h"
 #include "monitor/views/StatusStrip.h"
 #include "monitor/views/ViewConventions.h"
-#include "monitor/views/ViewPictures.h"
 #include "monitor/views/ViewWidgets.h"
 #include "monitor/views/trend/TrendScaleBox.h"
 #include "monitor/views/trend/TrendSurface.h"
@@ -14,7 +13,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPushButton>
+#include <QToolButton>
 #include <QTime>
 
 namespace vx::monitor {
@@ -163,13 +162,8 @@ void frmVX_Mon_Line::buildWindow()
     setModal(true);
     setFixedSize(twips(15240), twips(10080));
 
-    btnClose = new QPushButton(QStringLiteral("&Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setFont(boldFont(QStringLiteral("Arial"), 12));
-    btnClose->setStyleSheet(QStringLiteral("background-color: %1;").arg(colourOf(0xFFC0C0).name()));
-    btnClose->setIcon(QIcon(QPixmap::fromImage(closeDoorPicture())));
-    placeTwips(btnClose, 120, 120, 855, 1215);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
+    btnClose = makeCloseButton(this, QStringLiteral("Arial"));
+    connect(btnClose, &QToolButton::clicked, this, &QDialog::close);
 
     Picture5 = new QWidget(this);
     Picture5->setObjectName(QStringLiteral("Picture5"));

@@ -17,7 +17,7 @@
 #include <vector>
 
 class QLabel;
-class QPushButton;
+class QToolButton;
 
 namespace vx::controls {
 class Lamp;
@@ -68,7 +68,7 @@ public:
     void toggleChannel(int ch);
 
     // Controls, public for tests.
-    QPushButton* btnClose = nullptr;
+    QToolButton* btnClose = nullptr;
     QWidget* Picture5 = nullptr;
     QLabel* Label10 = nullptr;
     std::unique_ptr<StatusStrip> strip;

@@ -1,7 +1,7 @@
 // The four trend windows, offscreen, on a hand-made main-window grid fixture: after a number
 // of ticks the traces stand where the y rule puts them in their pen colours, the grid, time
 // labels and scale labels are there, and a click switches a trace off ("CH.OFF") and on.
-// One PNG per member goes to <build>/screenshots.
+// Time labels and the Close button are read off their pixels. PNGs go to <build>/screenshots.
 #include "monitor/views/StatusStrip.h"
 #include "monitor/views/ViewConventions.h"
 #include "monitor/views/trend/TrendScaleBox.h"
@@ -9,10 +9,13 @@
 #include "monitor/views/trend/TrendWindow.h"
 #include "platform/controls/Lamp.h"
 #include "platform/controls/Twips.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/QStringPrinting.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -351,6 +354,86 @@ TEST_P(TrendWindowTest, RecorderUnitAndChannelNumbersOnPenColoursRead)
         tick(*w, 1);
         EXPECT_EQ(textColour(w->lblCH[0]), QColor(Qt::black));
     }
+}
+
+// The time labels read whole in their boxes, however wide the digits: a label given all
+// the room it wants shows no more ink than in its box.
+TEST_P(TrendWindowTest, TimeLabelsOfTheWidestDigitsReadWhole)
+{
+    const int n = GetParam();
+    auto w = open();
+    QLabel* first = w->picGraph->lblGTime[0];
+    const QFontMetrics fm(first->font());
+    QChar widest = QLatin1Char('0');
+    for (QChar d = QLatin1Char('1'); d <= QLatin1Char('9'); d = QChar(d.unicode() + 1))
+        if (fm.horizontalAdvance(d) > fm.horizontalAdvance(widest))
+            widest = d;
+    const QString texts[] = { QStringLiteral("00:00:00"), QStringLiteral("23:59:58"),
+                              QString(8, widest).replace(2, 1, QLatin1Char(':')).replace(5, 1, QLatin1Char(':')) };
+    auto ink = [](QLabel* l) {
+        QImage image(l->size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        l->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image.width() * image.height() - vx::test::countPixels(image, vx::test::nearBlack);
+    };
+    QLabel roomy(w.get());
+    roomy.setFont(first->font());
+    roomy.setPalette(first->palette());
+    roomy.setAttribute(Qt::WA_TranslucentBackground);
+    for (int k = 0; k < 3; ++k) {
+        QLabel* label = w->picGraph->lblGTime[k + 3];
+        EXPECT_EQ(label->width(), 57);
+        label->setText(texts[k]);
+        roomy.setText(texts[k]);
+        roomy.resize(200, label->height());
+        EXPECT_GT(ink(&roomy), 0) << texts[k].toStdString();
+        EXPECT_EQ(ink(label), ink(&roomy)) << texts[k].toStdString() << " is cut";
+    }
+    const QRect labels = w->picGraph->lblGTime[3]->geometry().united(w->picGraph->lblGTime[5]->geometry());
+    EXPECT_TRUE(w->picGraph->grab(labels.adjusted(-4, -4, 4, 4))
+                    .save(out + QStringLiteral("/trend-%1-time-labels.png").arg(n, 2, 10, QLatin1Char('0'))));
+}
+
+// The Close button shows as in the other live views: the door above the whole caption.
+TEST_P(TrendWindowTest, CloseButtonShowsTheDoorAboveTheWholeCaption)
+{
+    const int n = GetParam();
+    auto w = open();
+    QWidget* button = w->btnClose;
+    EXPECT_EQ(button->geometry(), QRect(8, 8, 57, 81));
+    const QImage shot = button->grab().toImage();
+    ASSERT_TRUE(shot.save(out + QStringLiteral("/trend-%1-close-button.png").arg(n, 2, 10, QLatin1Char('0'))));
+    // The door's wood is warm; the caption is black.
+    QRect door, caption;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > c.blue() + 40)
+                door |= QRect(x, y, 1, 1);
+            else if (c.red() < 60 && c.green() < 60 && c.blue() < 60)
+                caption |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(door.isEmpty());
+    ASSERT_FALSE(caption.isEmpty());
+    EXPECT_LT(door.bottom(), caption.top()) << "the door stands above the caption";
+    EXPECT_GE(door.height(), 24) << "the door at its own size";
+    // The caption as the button's font draws it, with room to spare: no narrower.
+    QImage alone(200, 40, QImage::Format_RGB32);
+    alone.fill(Qt::white);
+    {
+        QPainter p(&alone);
+        p.setFont(button->font());
+        p.setPen(Qt::black);
+        p.drawText(QRect(0, 0, 200, 40), Qt::AlignCenter | Qt::TextShowMnemonic, QStringLiteral("&Close"));
+    }
+    QRect whole;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x)
+            if (alone.pixelColor(x, y).red() < 60)
+                whole |= QRect(x, y, 1, 1);
+    EXPECT_GE(caption.width(), whole.width()) << "the caption is whole";
+    EXPECT_GT(caption.left(), 0);
+    EXPECT_LT(caption.right(), shot.width() - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, TrendWindowTest, ::testing::Values(2, 4, 6, 12),
