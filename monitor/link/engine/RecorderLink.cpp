@@ -25,6 +25,8 @@ const QString kUploading = QStringLiteral("Parameter Uploading(VX300==>PC) ...")
 const QString kUploadComplete = QStringLiteral("Parameter Upload(VX300==>PC) Complete");
 const QString kDownloading = QStringLiteral("Parameter Downloading(PC==>VX300) ...");
 const QString kDownloadComplete = QStringLiteral("Parameter Download(PC==>VX300) Complete");
+const QString kUploadLost = QStringLiteral("Device Lost. Upload Not Complete");
+const QString kDownloadLost = QStringLiteral("Device Lost. Download Not Complete");
 
 bool between(int v, int lo, int hi)
 {
@@ -133,11 +135,17 @@ void RecorderLink::stop()
 
 void RecorderLink::portLost()
 {
-    mTmrTX.stop();
-    mTmrRxTimeout.stop();
-    mPhase = LinkPhase::Stopped;
-    mG.gPollIdxNext = -1;
-    mG.gCommModeReq = 0;
+    // The transfer the editor waits for: one posted and not yet taken replaces the chain
+    // that runs, as it would have at the next tick.
+    const int transfer = mG.gCommModeReq != 0 ? mG.gCommModeReq : mG.gCommMode;
+    // From here on the port is closed as by Port Close: whatever reads the status grid
+    // (the parameter editor's Upload and Download among them) must find no recorder "OK".
+    stop();
+    if (isTransfer(transfer)) {
+        // The transfer ends with the port; without a word the editor would go on showing
+        // it under way.
+        reportProgress(0, transfer < CommMode::ParamDownload ? kUploadLost : kDownloadLost);
+    }
     // Nothing else tells the user why the port closed by itself.
     mHost.setStatusMessage(QStringLiteral("Port [%1] ==> Device Lost").arg(mPort.portName()));
     mHost.portClosedByLink();

@@ -150,8 +150,9 @@ private slots:
 
 private:
     void rearm();
-    // The port closed underneath the running link: both timers stop and the window hears
-    // of it (the status bar message, portClosedByLink, offline menus).
+    // The port closed underneath the running link: the link stops as at Port Close, a
+    // transfer under way ends on the editor's message line with its progress at 0, and the
+    // window hears of it (the status bar message, portClosedByLink, offline menus).
     void portLost();
     // The failure paths return false when the link has stopped (a scan that ended with no
     // recorder answering closes the port); otherwise the caller re-arms.

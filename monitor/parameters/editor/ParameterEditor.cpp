@@ -179,7 +179,7 @@ void frmVX_Parameter::btnUpload_Click()
     for (int r = ChannelRow::MATH_FTYPE; r <= ChannelRow::MATH_B_CONST; ++r)
         ch.setRowHidden(r, newLayout);
     setGridHeightsTwips(newLayout ? kGridHeightShort : kGridHeightTall);
-    mG.gCommModeReq = CommMode::ParamUpload;
+    postTransfer(CommMode::ParamUpload);
 }
 
 void frmVX_Parameter::btnDownload_Click()
@@ -196,7 +196,16 @@ void frmVX_Parameter::btnDownload_Click()
             return;
     }
     sheetsToImage(mSheet, mG.gParamImage, mG.gFormula);
-    mG.gCommModeReq = CommMode::ParamDownload;
+    postTransfer(CommMode::ParamDownload);
+}
+
+void frmVX_Parameter::postTransfer(int code)
+{
+    // The bar shows this transfer from its start: the link writes it only after a reply,
+    // and until then (a recorder that has fallen silent is asked again and again) it would
+    // show what the last transfer left.
+    setProgress(0, QStringLiteral("0%"));
+    mG.gCommModeReq = code;
 }
 
 void frmVX_Parameter::setProgress(int percent, const QString& text)

@@ -111,6 +111,8 @@ private:
     void buildControls();
     void formLoad();
     void setGridHeightsTwips(int twips);
+    // Upload (200) or Download (501): posts the request with the progress bar at 0.
+    void postTransfer(int code);
     bool writeTo(const QString& path);
     QString statusText(int column) const;
 

@@ -871,6 +871,10 @@ TEST(RecorderLink, PortLostUnderTheRunningLinkIsReported)
     // The status bar says why the port closed.
     ASSERT_FALSE(rig.host.panel4.isEmpty());
     EXPECT_EQ(rig.host.panel4.last(), "Port [COM1] ==> Device Lost");
+    // As after Port Close, the status grid keeps only the meter number.
+    EXPECT_EQ(rig.grids.sprdStatus.text(1, 1), "1");
+    for (int col = 2; col <= rig.grids.sprdStatus.columnCount(); ++col)
+        EXPECT_EQ(rig.grids.sprdStatus.text(1, col), "") << col;
     const auto n = rig.sent.size();
     QTest::qWait(100);
     EXPECT_EQ(rig.sent.size(), n);

@@ -1,13 +1,17 @@
 // "Parameter Setup" against the recorder simulator: Upload fills the grids (6 channels of
 // firmware 2.11, 12 channels of firmware 1.16), Download after an edit changes the
-// simulator's registers, and a second Upload shows the edit.
+// simulator's registers, and a second Upload shows the edit; a line that goes during a
+// transfer ends it, and after a lost line the editor opens as after Port Close.
 #include "monitor/parameters/editor/ParameterEditor.h"
 
 #include "platform/controls/GradientLabel.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/controls/Twips.h"
 #include "tests/monitor/link/engine/NullHost.h"
 #include "tests/monitor/link/engine/SimLinkRig.h"
+#include "tests/monitor/link/window/SimMainWindow.h"
 #include "tests/platform/serial/SerialLine.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vx;
@@ -25,6 +30,10 @@ namespace CR = CommonRow;
 namespace HR = ChannelRow;
 using vx::monitor::test::NullHost;
 using vx::monitor::test::SimLinkRig;
+using vx::monitor::test::insideModal;
+using vx::monitor::test::openPortUntilMonitoring;
+using vx::monitor::test::simMainWindowSetup;
+using vx::monitor::test::writeSimProgramFolder;
 using vx::test::runUntil;
 
 namespace {
@@ -111,4 +120,135 @@ TEST(ParameterEditorSim, UploadEditDownloadUploadThroughTheWindow)
     }
     rig.link.stop();
     rig.port.close();
+}
+
+// The line goes in the middle of a transfer (socat ends, as a pulled USB adapter takes its
+// line with it) right after a request of the transfer went out: the transfer ends there. The
+// message line says the device was lost and the transfer did not complete, the progress bar
+// goes back to 0, and the link asks nothing more.
+TEST(ParameterEditorSim, ALineLostDuringATransferEndsIt)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
+        GTEST_SKIP() << "socat is not installed";
+    vx::controls::ScopedMessageHandler handler{[](const vx::controls::MessageRequest&) { return QMessageBox::Yes; }};
+
+    struct Case {
+        const char* name;
+        QPushButton* frmVX_Parameter::*button;
+        int lostAfter; // the request after which the line goes
+        const char* message;
+    };
+    const Case cases[] = {
+        {"upload", &frmVX_Parameter::btnUpload, 203, "Device Lost. Upload Not Complete"},
+        {"download", &frmVX_Parameter::btnDownload, 523, "Device Lost. Download Not Complete"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vx::test::SimulatedLine line({QStringLiteral("1:6:2.11")});
+        ASSERT_TRUE(line.ok()) << line.error().toStdString();
+        NullHost host;
+        SimLinkRig rig(host, {10, 300, 50});
+        rig.setMeters({1});
+        ASSERT_NO_FATAL_FAILURE(rig.open(line.pcDevice()));
+        ASSERT_TRUE(runUntil([&] { return rig.g.gParamReadDone; }, 60000));
+
+        frmVX_Parameter w(rig.g, rig.grids, &rig.link);
+        w.show();
+        ASSERT_TRUE(runUntil([&] { return !w.tmrRefresh.isActive(); }, 2000));
+        ASSERT_TRUE((w.*c.button)->isEnabled());
+
+        bool ended = false;
+        QObject::connect(&rig.link, &RecorderLink::requestSent, &w, [&](int mode, int, const QByteArray&) {
+            if (mode == c.lostAfter && !ended)
+                ended = line.endPair();
+        });
+        (w.*c.button)->click();
+        ASSERT_TRUE(runUntil([&] { return ended && !rig.port.isOpen(); }, 30000));
+        ASSERT_TRUE(runUntil([&] { return w.lblMsg->text() == QLatin1String(c.message); }, 10000))
+            << w.lblMsg->text().toStdString();
+        EXPECT_EQ(w.GaugetteCtl1->value(), 0);
+        EXPECT_EQ(w.GaugetteCtl1->text(), "0%");
+        // The whole message is readable in the label.
+        EXPECT_LE(w.lblMsg->fontMetrics().horizontalAdvance(w.lblMsg->text()), w.lblMsg->contentsRect().width());
+
+        // Nothing more goes out, nothing is pending, and the message stays.
+        EXPECT_FALSE(rig.link.transmitArmed());
+        EXPECT_FALSE(rig.link.awaitingReply());
+        EXPECT_EQ(rig.g.gCommModeReq, 0);
+        const std::size_t sent = rig.sent.size();
+        QTest::qWait(400);
+        EXPECT_EQ(rig.sent.size(), sent);
+        EXPECT_EQ(w.lblMsg->text(), QLatin1String(c.message));
+        EXPECT_EQ(w.GaugetteCtl1->value(), 0);
+        const QImage shot = w.grab().toImage();
+        const QString shots = QStringLiteral(VX_BINARY_DIR "/screenshots");
+        ASSERT_TRUE(QDir().mkpath(shots));
+        EXPECT_TRUE(shot.save(shots + QStringLiteral("/parameter-editor-device-lost-%1.png").arg(QLatin1String(c.name))));
+        // The bar draws no chunk (the style fills it in the blue highlight colour), and the
+        // message stands in white on the label's dark blue, in the label's place.
+        EXPECT_EQ(vx::test::countPixels(shot, [](const QColor& px) { return px.blue() > px.red() + 60; },
+                                        w.GaugetteCtl1->geometry()),
+                  0);
+        EXPECT_GT(vx::test::countPixels(shot, vx::test::nearWhite, w.lblMsg->geometry()), 40);
+        EXPECT_EQ(w.lblMsg->geometry(), vx::controls::twipsRect(5400, 600, 4455, 375));
+        w.btnClose->click();
+    }
+}
+
+// Port Close, or a line that goes while the link polls the recorder that is not the selected
+// one: afterwards the status grid holds only the meter numbers, and the parameter editor
+// opened from the main window offers no Upload or Download, whichever way the port closed.
+TEST(ParameterEditorSim, AfterALostLineTheEditorOpensAsAfterPortClose)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
+        GTEST_SKIP() << "socat is not installed";
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "line lost" : "Port Close");
+        vx::test::SimulatedLine line({QStringLiteral("1:6:2.11"), QStringLiteral("2:2:2.20")});
+        ASSERT_TRUE(line.ok()) << line.error().toStdString();
+        QTemporaryDir dir;
+        ASSERT_TRUE(writeSimProgramFolder(dir.path(), line.pcDevice(), 2));
+        Globals g;
+        MainWindowSetup setup = simMainWindowSetup(dir.path(), g);
+        setup.hooks.parameter = [](frmVX_Main& m) {
+            frmVX_Parameter editor(m.g(), m.grids(), &m.link(), &m);
+            editor.exec();
+        };
+        frmVX_Main w(std::move(setup));
+        ASSERT_NO_FATAL_FAILURE(openPortUntilMonitoring(w, 60000));
+        ASSERT_EQ(g.gCurMeter, 0);
+        ASSERT_EQ(w.grids().sprdStatus.text(1, StatusCol::Sts), "OK");
+
+        // The moment a monitor request has gone to the second recorder.
+        bool atSecond = false;
+        QObject::connect(&w.link(), &RecorderLink::requestSent, &w, [&](int mode, int pollIdx, const QByteArray&) {
+            if (pollIdx == 1 && mode == CommMode::MonitorParams && !atSecond) {
+                atSecond = true;
+                if (lost)
+                    line.endPair();
+            }
+        });
+        ASSERT_TRUE(runUntil([&] { return atSecond; }, 10000));
+        if (!lost)
+            w.mOnlinePortOpen_Click();
+        ASSERT_TRUE(runUntil([&] { return !w.portMenuSaysClose(); }, 10000));
+        EXPECT_FALSE(w.port().isOpen());
+
+        const vx::Grid& st = w.grids().sprdStatus;
+        for (int row = 1; row <= 2; ++row) {
+            EXPECT_EQ(st.text(row, StatusCol::Meter), QString::number(row)) << row;
+            for (int col = StatusCol::Sts; col <= st.columnCount(); ++col)
+                EXPECT_EQ(st.text(row, col), "") << row << "," << col;
+        }
+        EXPECT_FALSE(w.btnMenu[4]->isEnabled());
+        EXPECT_TRUE(w.btnMenu[0]->isEnabled());
+
+        bool upload = true, download = true;
+        ASSERT_TRUE(insideModal<frmVX_Parameter>(w, &frmVX_Main::mPMeterList_Click, [&](frmVX_Parameter& editor) {
+            upload = editor.btnUpload->isEnabled();
+            download = editor.btnDownload->isEnabled();
+        }));
+        EXPECT_FALSE(upload);
+        EXPECT_FALSE(download);
+    }
 }

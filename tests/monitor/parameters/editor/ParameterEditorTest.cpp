@@ -494,3 +494,40 @@ TEST(ParameterEditor, SilentRecorderDuringUploadIsNamedOnTheMessageLine)
     EXPECT_EQ(w.GaugetteCtl1->value(), 100);
     w.btnClose->click();
 }
+
+// Every Upload and Download starts the progress bar at 0, not at what the last transfer
+// left: while a recorder that has fallen silent is being asked again, the bar shows that
+// nothing of this transfer has come yet.
+TEST(ParameterEditor, EveryTransferStartsTheProgressBarAtZero)
+{
+    vx::monitor::test::Rig line; // a 6-channel recorder of firmware 2.11 behind the fake port
+    line.setMeters({1});
+    line.recorders[1] = vx::monitor::test::sim(1, 2, 11);
+    ASSERT_NO_FATAL_FAILURE(line.open());
+    ASSERT_TRUE(line.runUntil([&] { return line.g.gParamReadDone && line.sent.back().mode == 12; }));
+
+    frmVX_Parameter w(line.g, line.grids, &line.link);
+    w.show();
+    waitRefresh(w);
+    struct Case {
+        QPushButton* button;
+        const char* complete;
+    };
+    for (const Case& c : {Case{w.btnUpload, "Parameter Upload(VX300==>PC) Complete"},
+                          Case{w.btnDownload, "Parameter Download(PC==>VX300) Complete"}}) {
+        SCOPED_TRACE(c.complete);
+        line.recorders[1].answering = true;
+        c.button->click();
+        ASSERT_TRUE(line.runUntil([&] { return w.lblMsg->text() == QLatin1String(c.complete); }));
+        ASSERT_EQ(w.GaugetteCtl1->value(), 100);
+
+        line.recorders[1].answering = false;
+        c.button->click();
+        EXPECT_EQ(w.GaugetteCtl1->value(), 0);
+        EXPECT_EQ(w.GaugetteCtl1->text(), "0%");
+        ASSERT_TRUE(line.runUntil([&] { return w.lblMsg->text() == "Meter [1] does not answer. Try 2 ..."; }));
+        EXPECT_EQ(w.GaugetteCtl1->value(), 0);
+        EXPECT_EQ(w.GaugetteCtl1->text(), "0%");
+    }
+    w.btnClose->click();
+}
