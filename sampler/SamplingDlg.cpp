@@ -1,7 +1,7 @@
 #include "sampler/SamplingDlg.h"
 
+#include "platform/dirtree/DirTreeCtrl.h"
 #include "platform/text/ByteText.h"
-#include "viewer/app/DirTreeCtrl.h"
 
 #include <QApplication>
 #include <QButtonGroup>

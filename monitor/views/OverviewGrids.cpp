@@ -34,10 +34,20 @@ int putBack(vx::Grid& g, int row, int column, vx::Grid::Color color)
     return 1;
 }
 
-void putBackRange(vx::Grid& g, int row, int firstColumn, int lastColumn, vx::Grid::Color color)
+// A cell of a channel, input, relay or alarm the row's recorder lacks: black. The value texts
+// are written into every channel, so its text colour is set at the cell's own level too, black
+// as well: a text colour given as closely as the back colour is kept, and the text stays unseen
+// instead of taking the colour that would read on black.
+int putLacking(vx::Grid& g, int row, int column)
+{
+    g.setForeColor(row, column, kOverviewBlack);
+    return putBack(g, row, column, kOverviewBlack);
+}
+
+void putLackingRange(vx::Grid& g, int row, int firstColumn, int lastColumn)
 {
     for (int c = firstColumn; c <= lastColumn; ++c)
-        putBack(g, row, c, color);
+        putLacking(g, row, c);
 }
 
 void hideRange(vx::Grid& g, int firstColumn, int lastColumn, bool hidden)
@@ -152,10 +162,10 @@ void MultiOverview::load(const MainGrids& main)
     for (int r = 1; r <= n; ++r) {
         const OverviewCounts counts = overviewCounts(rowModelCode(main, r));
         const int N = counts.channels;
-        putBackRange(g, r, MultiCol::di(counts.inputs + 1), MultiCol::di(6), kOverviewBlack);
-        putBackRange(g, r, MultiCol::pv(N + 1), MultiCol::pv(12), kOverviewBlack);
-        putBackRange(g, r, MultiCol::relay(N + 1), MultiCol::relay(12), kOverviewBlack);
-        putBackRange(g, r, MultiCol::alarm(N + 1, 1), MultiCol::Count, kOverviewBlack);
+        putLackingRange(g, r, MultiCol::di(counts.inputs + 1), MultiCol::di(6));
+        putLackingRange(g, r, MultiCol::pv(N + 1), MultiCol::pv(12));
+        putLackingRange(g, r, MultiCol::relay(N + 1), MultiCol::relay(12));
+        putLackingRange(g, r, MultiCol::alarm(N + 1, 1), MultiCol::Count);
         largest = std::max(largest, N);
     }
     // Inputs 3-6 follow the largest recorder; with no recorder laid out they stay as they are.
@@ -258,7 +268,7 @@ int PvOverview::refresh(const MainGrids& main)
     for (int r = 1; r <= n; ++r) {
         const int N = overviewCounts(rowModelCode(main, r)).channels;
         for (int c = 3; c <= 12; ++c)
-            changed += putBack(g, r, PvCol::pv(c), c <= N ? kOverviewWhite : kOverviewBlack);
+            changed += c <= N ? putBack(g, r, PvCol::pv(c), kOverviewWhite) : putLacking(g, r, PvCol::pv(c));
         largest = std::max(largest, N);
     }
     // The value columns of the largest recorder are shown; with none laid out they stay.

@@ -1,6 +1,6 @@
 // The sampling window driven offscreen through its controls and its event loop.
 #include "sampler/SamplingDlg.h"
-#include "viewer/app/DirTreeCtrl.h"
+#include "platform/dirtree/DirTreeCtrl.h"
 #include "DataFileFixture.h"
 
 #include <QAccessible>

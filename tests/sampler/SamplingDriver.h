@@ -4,8 +4,8 @@
 // same for every file.
 #pragma once
 
+#include "platform/dirtree/DirTreeCtrl.h"
 #include "sampler/SamplingDlg.h"
-#include "viewer/app/DirTreeCtrl.h"
 
 #include <QDate>
 #include <QDateEdit>

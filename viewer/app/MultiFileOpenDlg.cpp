@@ -1,6 +1,6 @@
 #include "viewer/app/MultiFileOpenDlg.h"
 
-#include "viewer/app/DirTreeCtrl.h"
+#include "platform/dirtree/DirTreeCtrl.h"
 #include "viewer/engine/Messages.h"
 #include "viewer/engine/ViewProcess.h"
 

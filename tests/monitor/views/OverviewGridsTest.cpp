@@ -3,6 +3,7 @@
 #include "OverviewFixture.h"
 
 #include "monitor/views/OverviewGrids.h"
+#include "platform/text/ShownText.h"
 #include "tests/support/QStringPrinting.h"
 
 #include <QAbstractItemModel>
@@ -462,4 +463,74 @@ TEST(PvOverview, MarksDashesAndAChangingLine)
     main.sprdMon.setRowCount(1);
     o.refresh(main);
     EXPECT_EQ(g.rowCount(), 1);
+}
+
+// ---- Cells a recorder lacks -----------------------------------------------------------------
+
+// The value texts go into all twelve channels of every row, also into the cells blacked out
+// for what a recorder lacks: there they must stay unseen, black on black, while the cells
+// meant to be read keep the text colour that reads on their back colour.
+TEST(OverviewLackedCells, ShowTheirTextsBlackOnBlackAndOthersStayReadable)
+{
+    const std::vector<FixtureRecorder> line = {rec(1, "10", "NG"), rec(2, "20", "OK"), rec(3, "0", "OK")};
+    MainGrids main;
+    fillMainGrids(main, line);
+    Grid multiGrid, pvGrid;
+    MultiOverview multi(multiGrid);
+    PvOverview pv(pvGrid);
+    multi.load(main);
+    multi.refresh(main);
+    pv.load();
+    pv.refresh(main);
+
+    const QString black = QColor(Qt::black).name();
+    const QString onRed = vx::readableTextColor(Grid::toQColor(Red)).name();
+    const struct {
+        Grid& grid;
+        int row, column;
+        QString text;            // null: not checked
+        Grid::Color back;
+        QString ink;
+    } cells[] = {
+        {multiGrid, 1, MultiCol::pv(7), fixturePv(1, 7), Black, black},
+        {multiGrid, 1, MultiCol::pv(12), fixturePv(1, 12), Black, black},
+        {multiGrid, 1, MultiCol::relay(7), {}, Black, black},
+        {multiGrid, 1, MultiCol::alarm(12, 4), {}, Black, black},
+        {multiGrid, 3, MultiCol::di(3), {}, Black, black},
+        {multiGrid, 1, MultiCol::pv(6), fixturePv(1, 6), White, black},
+        {multiGrid, 2, MultiCol::pv(12), fixturePv(2, 12), White, black},
+        {multiGrid, 1, MultiCol::Comm, "NG", Red, onRed},
+        {pvGrid, 1, PvCol::pv(7), fixturePv(1, 7), Black, black},
+        {pvGrid, 1, PvCol::pv(12), fixturePv(1, 12), Black, black},
+        {pvGrid, 3, PvCol::pv(3), fixturePv(3, 3), Black, black},
+        {pvGrid, 1, PvCol::pv(6), fixturePv(1, 6), White, black},
+        {pvGrid, 2, PvCol::pv(12), fixturePv(2, 12), White, black},
+        {pvGrid, 1, PvCol::Comm, "X", Shade, black},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(testing::Message() << (&c.grid == &multiGrid ? "multi " : "PV ") << c.row << "," << c.column);
+        if (!c.text.isNull()) {
+            EXPECT_EQ(c.grid.text(c.row, c.column), c.text);
+        }
+        EXPECT_EQ(c.grid.backColor(c.row, c.column), c.back);
+        EXPECT_EQ(c.grid.shownTextColor(c.row, c.column).name(), c.ink);
+    }
+    // No black cell of either overview shows its text.
+    for (Grid* g : {&multiGrid, &pvGrid})
+        for (int r = 1; r <= g->rowCount(); ++r)
+            for (int c = 1; c <= g->columnCount(); ++c)
+                if (g->backColor(r, c) == Black) {
+                    EXPECT_EQ(g->shownTextColor(r, c).name(), black) << r << "," << c;
+                }
+
+    // The PV overview lays the rows out anew at every tick: a row whose recorder gains
+    // channels shows them black on white, and loses them to black on black again.
+    for (const char* model : {"20", "10"}) {
+        SCOPED_TRACE(model);
+        main.sprdStatus.setText(1, StatusCol::ModelCode, QString::fromLatin1(model));
+        pv.refresh(main);
+        const bool has = QString::fromLatin1(model) == "20";
+        EXPECT_EQ(pvGrid.backColor(1, PvCol::pv(9)), has ? White : Black);
+        EXPECT_EQ(pvGrid.shownTextColor(1, PvCol::pv(9)).name(), black);
+    }
 }

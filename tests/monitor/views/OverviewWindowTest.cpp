@@ -7,6 +7,7 @@
 #include "monitor/views/MultiMonitor.h"
 #include "platform/grid/GridView.h"
 #include "platform/serial/FakeSerialPort.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/QStringPrinting.h"
 #include "tests/support/Wait.h"
 
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 using namespace vx::monitor;
+using vx::test::countPixels;
+using vx::test::nearBlack;
 using vx::test::runUntil;
 using namespace vx::monitor::test;
 using vx::Grid;
@@ -56,15 +59,20 @@ QString screenshotDir()
     return out;
 }
 
-// Colour of a data cell as painted, scrolled into view: the middle of its left margin,
-// clear of the text.
-QColor paintedBack(OverviewWindow& w, int row, int column)
+// A data cell as painted, scrolled into view, inside its grid lines.
+QImage paintedCell(OverviewWindow& w, int row, int column)
 {
     w.sprdMon->scrollTo(w.grid.model()->index(row - 1, column - 1));
     QApplication::processEvents();
     const QImage viewport = w.sprdMon->viewport()->grab().toImage();
-    const QRect r = w.sprdMon->cellRect(row, column);
-    return viewport.pixelColor(r.left() + 2, r.center().y());
+    return viewport.copy(w.sprdMon->cellRect(row, column).adjusted(1, 1, -1, -1));
+}
+
+// Colour of a data cell as painted: the middle of its left margin, clear of the text.
+QColor paintedBack(OverviewWindow& w, int row, int column)
+{
+    const QImage cell = paintedCell(w, row, column);
+    return cell.pixelColor(1, cell.height() / 2);
 }
 
 QColor rgb(Grid::Color c) { return Grid::toQColor(c); }
@@ -287,5 +295,53 @@ TEST(OverviewWindow, MainWindowCommandsOpenThemModallyOverIt)
         EXPECT_TRUE(mainWindow.frameGeometry().contains(seenCentre)) << seenCentre.x() << "," << seenCentre.y();
         EXPECT_EQ(seenRows, int(line.size()));
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+// A 6-channel recorder that does not answer beside a 12-channel one: the cells blacked out
+// for the 6-channel recorder's channels 7-12 hold the value texts but show no ink at all,
+// while its link state and every value it has are drawn where they can be read.
+TEST(OverviewWindow, CellsARecorderLacksShowNoText)
+{
+    MainGrids main;
+    fillMainGrids(main, {rec(1, "10", "NG"), rec(2, "20", "OK")});
+    for (const bool pv : {false, true}) {
+        SCOPED_TRACE(pv ? "PV" : "multi");
+        std::unique_ptr<OverviewWindow> w;
+        if (pv)
+            w = std::make_unique<frmVX_Mon_MultiPV>(main);
+        else
+            w = std::make_unique<frmVX_Mon_Multi>(main);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->refresh();
+        QApplication::processEvents();
+
+        auto value = [pv](int channel) { return pv ? PvCol::pv(channel) : MultiCol::pv(channel); };
+        for (int ch = 7; ch <= 12; ++ch) {
+            EXPECT_EQ(w->grid.text(1, value(ch)), fixturePv(1, ch)) << ch;
+            const QImage cell = paintedCell(*w, 1, value(ch));
+            EXPECT_EQ(countPixels(cell, nearBlack), cell.width() * cell.height()) << "channel " << ch;
+            // The 12-channel recorder's value of the same channel is drawn, black on white.
+            const QImage read = paintedCell(*w, 2, value(ch));
+            EXPECT_GT(countPixels(read, nearBlack), 10) << "channel " << ch;
+        }
+        // Scrolled to channel 12, the black cells are in the picture.
+        EXPECT_TRUE(w->grab().save(screenshotDir() + (pv ? "/overview-pv-lacking.png" : "/overview-multi-lacking.png")));
+        // The link state of the recorder that lacks the channels stays readable: "NG" on red,
+        // "X" on the row shading.
+        const QImage link = paintedCell(*w, 1, pv ? PvCol::Comm : MultiCol::Comm);
+        const QColor ink = w->grid.shownTextColor(1, pv ? PvCol::Comm : MultiCol::Comm);
+        const QColor back = rgb(pv ? kOverviewShading : kOverviewRed);
+        EXPECT_NE(ink, back);
+        EXPECT_EQ(paintedBack(*w, 1, pv ? PvCol::Comm : MultiCol::Comm), back);
+        int inked = 0;
+        for (int y = 0; y < link.height(); ++y)
+            for (int x = 0; x < link.width(); ++x) {
+                const QColor p = link.pixelColor(x, y);
+                inked += std::abs(p.red() - ink.red()) + std::abs(p.green() - ink.green())
+                             + std::abs(p.blue() - ink.blue()) < 90;
+            }
+        EXPECT_GT(inked, 10) << ink.name().toStdString();
     }
 }

@@ -1,9 +1,9 @@
 // The dialogs open from the running program's commands: each command of the frame runs its
 // dialog modally, and what the dialog accepts reaches the graph and the repaint.
 #include "platform/controls/MessageBox.h"
+#include "platform/dirtree/DirTreeCtrl.h"
 #include "viewer/app/ChannelDialogs.h"
 #include "viewer/app/ChannelStateBar.h"
-#include "viewer/app/DirTreeCtrl.h"
 #include "viewer/app/DataListDlg.h"
 #include "viewer/app/DlgXScaleSetup.h"
 #include "viewer/app/GraphView.h"

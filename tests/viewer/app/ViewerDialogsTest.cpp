@@ -2,11 +2,11 @@
 // Enter and Escape, the print preview's settings file and the data list printed to PDF.
 // Each dialog is rendered into <build>/screenshots.
 #include "platform/controls/MessageBox.h"
+#include "platform/dirtree/DirTreeCtrl.h"
 #include "platform/grid/GridPreview.h"
 #include "platform/grid/GridView.h"
 #include "viewer/app/ChannelDialogs.h"
 #include "viewer/app/DataListDlg.h"
-#include "viewer/app/DirTreeCtrl.h"
 #include "viewer/app/DlgXScaleSetup.h"
 #include "viewer/app/LineDialogs.h"
 #include "viewer/app/MultiFileOpenDlg.h"

@@ -1,6 +1,6 @@
-#include "viewer/app/DirListing.h"
-#include "viewer/app/DirTreeCtrl.h"
-#include "viewer/app/SortStringArray.h"
+#include "platform/dirtree/DirListing.h"
+#include "platform/dirtree/DirTreeCtrl.h"
+#include "platform/dirtree/SortStringArray.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // files of a folder, and whether a folder gets an expand button.
 #pragma once
 
-#include "viewer/app/SortStringArray.h"
+#include "platform/dirtree/SortStringArray.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "viewer/app/DirListing.h"
+#include "platform/dirtree/DirListing.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
-#include "viewer/app/DirTreeCtrl.h"
+#include "platform/dirtree/DirTreeCtrl.h"
 
-#include "viewer/app/DirListing.h"
+#include "platform/dirtree/DirListing.h"
 
 #include <QApplication>
 #include <QFileIconProvider>

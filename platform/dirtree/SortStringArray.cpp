@@ -1,4 +1,4 @@
-#include "viewer/app/SortStringArray.h"
+#include "platform/dirtree/SortStringArray.h"
 
 #include <algorithm>
 
