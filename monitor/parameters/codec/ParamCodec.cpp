@@ -371,7 +371,7 @@ void imageToSheets(ParamSheet& s, const ParamImage& image, const FormulaRecords&
     else
         setMathLabels(s);
 
-    if (v >= kVersionFormulas) {
+    if (hasFormulas(v)) {
         p.setRowHidden(CR::RECORD_WITH_BUFFER, n <= 6);
         p.setRowHidden(CR::CH_SETUP_PWD, false);
         ch.setRowHidden(HR::MATH_FTYPE, v < kVersionRjc);
