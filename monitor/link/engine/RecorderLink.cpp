@@ -319,7 +319,7 @@ void RecorderLink::readStep(int code)
         if (code < uploadChannelEnd(fw)) {
             uploadProgress(code, kUploading);
             mG.gCommMode = code + 1;
-        } else if (fw >= 1.16) {
+        } else if (hasFormulas(fw)) {
             uploadProgress(code, kUploading);
             mG.gCommMode = CommMode::FormulaMem;
         } else {
@@ -381,7 +381,7 @@ void RecorderLink::writeStep(int code)
         downloadProgress(code, kDownloading);
         mG.gCommMode = 554;
     } else if (code == 554) {
-        if (selectedFirmware() >= 1.16) {
+        if (hasFormulas(selectedFirmware())) {
             downloadProgress(code, kDownloading);
             mG.gCommMode = 555;
         } else {
@@ -441,7 +441,7 @@ void RecorderLink::uploadProgress(int code, const QString& text)
     const int n = mG.gChCount;
     const double fw = selectedFirmware();
     int total;
-    if (fw < 1.16)
+    if (!hasFormulas(fw))
         total = 632;
     else if (fw < 2.11 && between(code, 202, 206) && n <= 6)
         total = (code == 202 && n == 2 && fw >= 2.1) ? 438 : 1010;
@@ -466,7 +466,7 @@ void RecorderLink::uploadProgress(int code, const QString& text)
 void RecorderLink::downloadProgress(int code, const QString& text)
 {
     const int n = mG.gChCount;
-    const int total = selectedFirmware() >= 1.16 ? 143 * n + 142 : 93 * n + 64;
+    const int total = hasFormulas(selectedFirmware()) ? 143 * n + 142 : 93 * n + 64;
     int done = 0;
     if (between(code, 501, 512))
         done = code - 500;

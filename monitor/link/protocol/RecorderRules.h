@@ -24,6 +24,14 @@ int modelTimesTenOfChannelCount(int chCount);
 // follows), 74 below.
 int commonRegisterCount(double fwVersion);
 
+// Formulas came with version 1.16: from it on, an upload reads the recorder's formulas, a
+// download writes them and a parameter file holds formula records. The version is the one at
+// hand: the firmware text as the recorder gives it (x.157 reads as 1.157, below 1.16: such a
+// recorder is asked for no formulas and its set holds none) or the version of a file's header
+// (that same set saves as 1.16, with the formula records of an empty set).
+inline constexpr double kVersionFormulas = 1.16;
+constexpr bool hasFormulas(double version) { return version >= kVersionFormulas; }
+
 // Parameter-map revision of a firmware version text: 1.08 for no text or 2.1 and later,
 // 1.07 from 1.16, 1.06 before.
 double paramMapRevisionOf(const QString& firmwareText);

@@ -149,10 +149,14 @@ void convertUpload(ParamSheet& s, const RawParamGrids& raw, const SelectedRecord
                 s.sprdP_CH.setBackColor(r, channelColumn(k), colorOfIndex(codeOf(rawText), firmwareFrom11));
         }
     }
+    // A recorder without formulas was asked for none: what the raw formula grids hold came
+    // from another recorder. Its set gets the empty formulas that New gives.
+    const bool sent = hasFormulas(v);
+    auto formula = [&](const vx::Grid& g, int row) { return sent ? recorderText(g.text(row, 1)) : QString(); };
     for (int m = 1; m <= s.gParamChCount; ++m)
-        s.setMemFormula(m, recorderText(raw.memFormulas.text(m, 1)));
+        s.setMemFormula(m, formula(raw.memFormulas, m));
     for (int k = 1; k <= s.gParamChCount; ++k)
-        s.setChFormula(k, recorderText(raw.channelFormulas.text(k, 1)));
+        s.setChFormula(k, formula(raw.channelFormulas, k));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -371,7 +375,7 @@ void imageToSheets(ParamSheet& s, const ParamImage& image, const FormulaRecords&
     else
         setMathLabels(s);
 
-    if (v >= kVersionFormulas) {
+    if (hasFormulas(v)) {
         p.setRowHidden(CR::RECORD_WITH_BUFFER, n <= 6);
         p.setRowHidden(CR::CH_SETUP_PWD, false);
         ch.setRowHidden(HR::MATH_FTYPE, v < kVersionRjc);

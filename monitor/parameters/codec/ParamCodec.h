@@ -41,9 +41,11 @@ std::optional<int> channelCountOfModelText(const QString& modelText);
 
 // Fills the sheet from the raw grids for the selected recorder: channel count from its
 // model (unchanged for an unknown model), version from its firmware text, the upload layout,
-// then every common row, the n channel columns and the n formula rows. Codes that a list has
-// no word for leave the cell as it was. Texts lose their trailing NULs; the SD file prefix
-// shows "VELLUM" only when the recorder's prefix is empty or all NULs.
+// then every common row, the n channel columns and the n formula rows. A firmware without
+// formulas (hasFormulas) sends none: its formula rows are emptied, as New empties them,
+// whatever the raw formula grids hold. Codes that a list has no word for leave the cell as
+// it was. Texts lose their trailing NULs; the SD file prefix shows "VELLUM" only when the
+// recorder's prefix is empty or all NULs.
 void convertUpload(ParamSheet& sheet, const RawParamGrids& raw, const SelectedRecorder& rec);
 
 // Encodes the sheet into the image and the formula records: the common part, the channel

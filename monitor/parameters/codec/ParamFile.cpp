@@ -119,7 +119,7 @@ FileResult writeParamFile(const QString& path, const ParamSheet& sheet, ParamDat
         return {false, fileErrorMessage(errno)};
     bool ok = datafile::writeFullyAt(fd, data.header.data(), data.header.size(), 0)
               && datafile::writeFullyAt(fd, data.image.data(), data.image.size(), kCfgHeaderSize);
-    if (ok && fileVersion >= kVersionFormulas) {
+    if (ok && hasFormulas(fileVersion)) {
         for (int i = 0; ok && i < kCfgFormulaRecordsInFile; ++i)
             ok = datafile::writeFullyAt(fd, data.formulas[std::size_t(i)].data(), kFormulaRecordSize,
                           kCfgFileSizeOld + i * kFormulaRecordSize);
@@ -166,7 +166,7 @@ std::optional<CfgFileInfo> cfgFileInfo(const std::uint8_t* h, std::size_t size)
     CfgFileInfo info;
     info.version = vx::leadingNumber(
         vx::versionText(h[CfgHeaderByte::VersionMajor], h[CfgHeaderByte::VersionMinor]));
-    info.formulas = info.version >= kVersionFormulas;
+    info.formulas = hasFormulas(info.version);
     if (info.formulas && size < std::size_t(kCfgFileSizeFormulas))
         return std::nullopt;
     // The model code is read as "code.subcode" rounded, as files have always been read.

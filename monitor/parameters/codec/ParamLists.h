@@ -4,6 +4,7 @@
 // case-sensitive ("ON", not "on" or "ON ").
 #pragma once
 
+#include "monitor/link/protocol/RecorderRules.h" // kVersionFormulas, hasFormulas
 #include "platform/grid/Grid.h"
 
 #include <QString>
@@ -37,7 +38,6 @@ enum class ValueList {
 // even neighbours 2, 4, 6, 8 read as the same words), before 1, 3, 5, 6, 0x11.
 inline constexpr double kVersionNewDisplayModes = 1.16;
 inline constexpr double kVersionRjc = 1.5;        // channel rows 12-13 hold the RJC settings
-inline constexpr double kVersionFormulas = 1.16;  // formulas in files and uploads
 inline constexpr double kVersionFilePrefix = 1.1; // common row 69 and row 17
 
 // The word a writer puts into a cell for a code (nullopt: the list has no word for it).

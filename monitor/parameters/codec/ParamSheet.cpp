@@ -1,5 +1,7 @@
 #include "monitor/parameters/codec/ParamSheet.h"
 
+#include "monitor/link/protocol/RecorderRules.h"
+
 #include <algorithm>
 #include <array>
 
@@ -368,7 +370,7 @@ void applyUploadLayout(ParamSheet& s, int n, double v, const QString& selectedFw
             p.setRowHidden(CommonRow::CH_SETUP_PWD, false);
             showChannelMath(true, false);
             setRjcLabels(s);
-        } else if (v >= 1.16) {
+        } else if (hasFormulas(v)) {
             p.setRowHidden(CommonRow::RECORD_WITH_BUFFER, true);
             p.setRowHidden(CommonRow::CH_SETUP_PWD, false);
             showChannelMath(false, false);

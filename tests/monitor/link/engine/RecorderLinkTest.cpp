@@ -411,6 +411,8 @@ TEST_P(UploadChannelRead, EndsWhereTheFirmwareTableSays)
 
 INSTANTIATE_TEST_SUITE_P(RecorderLink, UploadChannelRead,
     ::testing::Values(ChannelEnd { 2, 1, 15, 202, false }, // 12 ch, 1.15
+        ChannelEnd { 2, 1, 157, 202, false }, // 12 ch, 1.157: reads below 1.16
+        ChannelEnd { 1, 1, 159, 202, false }, // 6 ch, 1.159
         ChannelEnd { 2, 2, 5, 212, true }, // 12 ch, 2.05
         ChannelEnd { 1, 1, 16, 202, true }, // 6 ch, 1.16
         ChannelEnd { 4, 2, 10, 206, true }, // 4 ch, 2.10

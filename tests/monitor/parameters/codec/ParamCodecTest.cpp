@@ -380,6 +380,32 @@ TEST(ParamUpload, PrefixNamesAndFormulasWithoutTheirNulPadding)
     }
 }
 
+TEST(ParamUpload, FormulasOnlyFromAFirmwareThatSendsThem)
+{
+    // The raw formula grids keep what an earlier recorder sent; a recorder below 1.16 sends
+    // none, so its set holds empty formulas, whatever the grids showed before.
+    struct Case { const char* model; const char* fw; bool sent; };
+    const Case cases[] = {
+        {"10", "1.08", false}, {"20", "1.15", false}, {"10", "1.157", false}, {"20", "1.159", false},
+        {"", "", false}, {"10", "1.16", true}, {"20", "2.11", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.model << " " << c.fw);
+        Upload u;
+        for (int k = 1; k <= 12; ++k) {
+            u.raw.sprdFormual_Mem.setText(k, 1, QStringLiteral("CH%1*2").arg(k));
+            u.raw.sprdFormual_CH.setText(k, 1, QStringLiteral("CH%1+1").arg(k));
+            u.sheet.setMemFormula(k, QStringLiteral("FILE"));
+            u.sheet.setChFormula(k, QStringLiteral("FILE"));
+        }
+        u.run(c.model, c.fw);
+        for (int k = 1; k <= u.sheet.gParamChCount; ++k) {
+            EXPECT_EQ(u.sheet.memFormula(k), c.sent ? QStringLiteral("CH%1*2").arg(k) : QString()) << k;
+            EXPECT_EQ(u.sheet.chFormula(k), c.sent ? QStringLiteral("CH%1+1").arg(k) : QString()) << k;
+        }
+    }
+}
+
 TEST(ParamUpload, ChannelCountRowCountsAndColours)
 {
     struct Case { const char* model; const char* fw; int n; int rows; bool diHidden; };

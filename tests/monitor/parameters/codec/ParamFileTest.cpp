@@ -474,7 +474,8 @@ TEST(ParamFile, AnUploadOfFirmwareWithThreeDigitHundredthsSavesAFileThatOpens)
         }
     }
     // As an independent reader sees the files saved first: the display code of the header's
-    // version (7 from 1.16, 6 below) and the formulas from 1.16.
+    // version (7 from 1.16, 6 below). No formula anywhere: a recorder below 1.16 sends none, so
+    // what the raw formula grids hold is not its own (an earlier recorder's).
     auto all = test::peerFields(test::runPeer(QStringLiteral("cfg"), paths));
     for (qsizetype i = 0; i < paths.size(); ++i) {
         SCOPED_TRACE(paths[i].toStdString());
@@ -482,7 +483,10 @@ TEST(ParamFile, AnUploadOfFirmwareWithThreeDigitHundredthsSavesAFileThatOpens)
         const bool from116 = stamped116[std::size_t(i)];
         EXPECT_EQ(peer["display_mode"].toStdString(), from116 ? "7" : "6");
         EXPECT_EQ(peer["ch1_name"].toStdString(), "TEMP1");
-        EXPECT_EQ(peer["formula1"].toStdString(), from116 ? "CH1+1" : "");
+        for (int rec = 1; rec <= 6; ++rec) {
+            EXPECT_EQ(peer[QStringLiteral("formula%1").arg(rec)].toStdString(), "") << rec;
+            EXPECT_EQ(peer[QStringLiteral("mem%1").arg(rec)].toStdString(), "") << rec;
+        }
     }
 }
 

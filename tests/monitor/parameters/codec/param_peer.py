@@ -57,9 +57,10 @@ def cfg(path):
         print("ch%d_rjc_source=%d" % (k, word(b + 58)))
         print("ch%d_alarm1_sv=%g" % (k, struct.unpack_from("<f", img, b + 92 + 16)[0]))
     if len(data) >= 5588:
-        rec0 = data[4832:4832 + 126]
-        print("formula1=%s" % formula_text(rec0, 0, 100))
-        print("mem1=%s" % formula_text(rec0, 100, 26))
+        for i in range(6):
+            rec = data[4832 + 126 * i:4832 + 126 * (i + 1)]
+            print("formula%d=%s" % (i + 1, formula_text(rec, 0, 100)))
+            print("mem%d=%s" % (i + 1, formula_text(rec, 100, 26)))
 
 
 def frames(path):

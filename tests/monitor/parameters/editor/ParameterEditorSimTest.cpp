@@ -1,22 +1,30 @@
 // "Parameter Setup" against the recorder simulator: Upload fills the grids (6 channels of
 // firmware 2.11, 12 channels of firmware 1.16), Download after an edit changes the
 // simulator's registers, and a second Upload shows the edit; a line that goes during a
-// transfer ends it, and after a lost line the editor opens as after Port Close.
+// transfer ends it, and after a lost line the editor opens as after Port Close. An upload
+// from a firmware that carries no formulas leaves the formulas empty, whatever the window
+// showed before.
 #include "monitor/parameters/editor/ParameterEditor.h"
 
+#include "platform/controls/FileDialog.h"
 #include "platform/controls/GradientLabel.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Twips.h"
+#include "platform/grid/GridView.h"
 #include "tests/monitor/link/engine/NullHost.h"
 #include "tests/monitor/link/engine/SimLinkRig.h"
 #include "tests/monitor/link/window/SimMainWindow.h"
+#include "tests/monitor/parameters/codec/ParamTestUtil.h"
 #include "tests/platform/serial/SerialLine.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/QStringPrinting.h"
 #include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -48,6 +56,18 @@ void upload(frmVX_Parameter& w)
     ASSERT_TRUE(runUntil([&] { return w.lblMsg->text() == kUploaded; }, 60000));
     ASSERT_TRUE(runUntil([&] { return !w.tmrRefresh.isActive(); }, 2000));
     QTest::qWait(20);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The six formula records of a saved parameter file.
+QByteArray formulaRecords(const QByteArray& file)
+{
+    return file.mid(kCfgFileSizeOld, kCfgFileSizeFormulas - kCfgFileSizeOld);
 }
 
 } // namespace
@@ -251,4 +271,127 @@ TEST(ParameterEditorSim, AfterALostLineTheEditorOpensAsAfterPortClose)
         EXPECT_FALSE(upload);
         EXPECT_FALSE(download);
     }
+}
+
+TEST(ParameterEditorSim, AnUploadFromFirmwareWithoutFormulasSavesTheFormulasOfAnEmptySet)
+{
+    // Firmware 1.157 reads as 1.157, below 1.16: the link asks it for no formulas, yet its set
+    // saves with the 1.16 layout and so with formula records. The formulas another recorder
+    // sent earlier, and those of a file opened before, must not end up in them.
+    if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
+        GTEST_SKIP() << "socat is not installed";
+    vx::test::SimulatedLine line(
+        {QStringLiteral("1:12:2.11"), QStringLiteral("2:6:1.157"), QStringLiteral("3:12:1.157")});
+    ASSERT_TRUE(line.ok()) << line.error().toStdString();
+    QStringList messages; // a failed open or write would say so here
+    vx::controls::ScopedMessageHandler handler{[&](const vx::controls::MessageRequest& m) {
+        messages << m.text;
+        return QMessageBox::Ok;
+    }};
+    std::optional<QString> chosen;
+    vx::controls::ScopedFileDialogHandler files{[&](const vx::controls::FileDialogRequest&) { return chosen; }};
+    QTemporaryDir dir;
+    const QString shots = QStringLiteral(VX_BINARY_DIR "/screenshots");
+    QDir().mkpath(shots);
+
+    // A file of another recorder, with a formula in every record.
+    const QString withFormulas = dir.filePath(QStringLiteral("other.CFG"));
+    {
+        ParamSheet other;
+        params::test::fillSheet(other, 12, 2.11);
+        params::test::Store st;
+        ASSERT_TRUE(writeParamFile(withFormulas, other, st.data()).ok);
+    }
+
+    NullHost host;
+    SimLinkRig rig(host, {10, 500, 50});
+    Globals& g = rig.g;
+    rig.setMeters({1, 2, 3});
+    ASSERT_NO_FATAL_FAILURE(rig.open(line.pcDevice()));
+    ASSERT_TRUE(runUntil([&] { return g.gParamReadDone; }, 60000));
+
+    struct Recorder { int row; int n; };
+    for (const Recorder rec : {Recorder{2, 6}, Recorder{3, 12}}) {
+        SCOPED_TRACE(rec.n);
+        // An upload from recorder 1, which sends formulas for all twelve channels.
+        ASSERT_NO_FATAL_FAILURE(rig.selectRow(1, 60000));
+        {
+            frmVX_Parameter w(g, rig.grids, &rig.link);
+            w.show();
+            ASSERT_TRUE(runUntil([&] { return !w.tmrRefresh.isActive(); }, 2000));
+            ASSERT_NO_FATAL_FAILURE(upload(w));
+            ASSERT_EQ(w.sheet().memFormula(1), "M1=CH1*2");
+            w.btnClose->click();
+        }
+
+        // The recorder of firmware 1.157: open the other file, upload, Save As.
+        ASSERT_NO_FATAL_FAILURE(rig.selectRow(rec.row, 60000));
+        frmVX_Parameter w(g, rig.grids, &rig.link);
+        w.show();
+        ASSERT_TRUE(runUntil([&] { return !w.tmrRefresh.isActive(); }, 2000));
+        chosen = withFormulas;
+        w.btnOpen->click();
+        auto& s = w.sheet();
+        ASSERT_EQ(s.chFormula(1), "CH1+CH12-M1");
+        const std::size_t sentBefore = rig.sent.size();
+        ASSERT_NO_FATAL_FAILURE(upload(w));
+        EXPECT_EQ(s.gParamChCount, rec.n);
+        EXPECT_DOUBLE_EQ(s.gParamVersion, 1.157);
+        EXPECT_EQ(s.channel(HR::CH_NAME, 2), "CH02");
+        // What the recorder is asked for stays as it was: no formula register.
+        for (std::size_t i = sentBefore; i < rig.sent.size(); ++i) {
+            const int mode = rig.sent[i].mode;
+            EXPECT_FALSE(mode == CommMode::FormulaMem || mode == CommMode::FormulaMem2 || (mode >= 251 && mode <= 262))
+                << rig.sent[i];
+        }
+        for (int k = 1; k <= rec.n; ++k) {
+            EXPECT_EQ(s.memFormula(k), "") << k;
+            EXPECT_EQ(s.chFormula(k), "") << k;
+        }
+        const QImage uploadedMem = w.viewFormual_Mem->grab().toImage();
+        const QImage uploadedCh = w.viewFormual_CH->grab().toImage();
+        EXPECT_TRUE(w.grab().save(shots + QStringLiteral("/parameter-editor-sim-1157-%1ch.png").arg(rec.n)));
+        const QString uploaded = dir.filePath(QStringLiteral("up%1.CFG").arg(rec.n));
+        chosen = uploaded;
+        w.btnSaveAs->click();
+        const QByteArray saved = readAll(uploaded);
+        ASSERT_EQ(saved.size(), kCfgFileSizeFormulas);
+        EXPECT_EQ(saved.mid(16, 4).toHex(' '), rec.n == 6 ? "01 00 01 10" : "02 00 01 10");
+        // An empty set's formula records hold nothing but NULs.
+        EXPECT_EQ(formulaRecords(saved), QByteArray(kCfgFileSizeFormulas - kCfgFileSizeOld, '\0'));
+
+        // The file opens again, and Open/Save keeps it byte for byte.
+        chosen = uploaded;
+        w.btnOpen->click();
+        EXPECT_EQ(w.lblFName->text(), uploaded);
+        EXPECT_EQ(s.channel(HR::CH_NAME, 2), "CH02");
+        EXPECT_EQ(s.memFormula(1), "");
+        const QString again = dir.filePath(QStringLiteral("again%1.CFG").arg(rec.n));
+        chosen = again;
+        w.btnSaveAs->click();
+        EXPECT_TRUE(readAll(again) == saved);
+
+        // New + Save writes the same formula records, and its formula grids look the same.
+        w.btnNew->click();
+        ASSERT_TRUE(runUntil([&] { return !w.tmrRefresh.isActive(); }, 2000));
+        QTest::qWait(20);
+        EXPECT_TRUE(w.viewFormual_Mem->grab().toImage() == uploadedMem);
+        EXPECT_TRUE(w.viewFormual_CH->grab().toImage() == uploadedCh);
+        const QString fresh = dir.filePath(QStringLiteral("new%1.CFG").arg(rec.n));
+        chosen = fresh;
+        w.btnSaveAs->click();
+        EXPECT_TRUE(formulaRecords(readAll(fresh)) == formulaRecords(saved));
+
+        // As the independent reader sees the saved file: no formula in any record.
+        auto peer = params::test::peerFields(params::test::runPeer(QStringLiteral("cfg"), {uploaded}))[uploaded];
+        for (int i = 1; i <= 6; ++i) {
+            EXPECT_EQ(peer[QStringLiteral("formula%1").arg(i)], "") << i;
+            EXPECT_EQ(peer[QStringLiteral("mem%1").arg(i)], "") << i;
+        }
+        EXPECT_EQ(peer["ch2_name"], "CH02");
+        w.btnClose->click();
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    rig.link.stop();
+    rig.port.close();
 }
