@@ -2,13 +2,6 @@
 
 namespace vx::drawing {
 
-int toCoordinate(double v)
-{
-    if (!(v > -kCoordinateLimit)) // also not-a-number
-        return -kCoordinateLimit;
-    if (v > kCoordinateLimit)
-        return kCoordinateLimit;
-    return static_cast<int>(v); // cuts toward zero
-}
+int toCoordinate(double v) { return truncateInto(v, -kCoordinateLimit, kCoordinateLimit); }
 
 } // namespace vx::drawing

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace vx::drawing {
 
@@ -56,6 +58,22 @@ struct Box {
     int left = 0, top = 0, right = 0, bottom = 0;
     friend bool operator==(const Box&, const Box&) = default;
 };
+
+// A double turned into an integer between lo and hi: cut toward zero, anything beyond
+// either end (infinities included) held at that end, not-a-number at lo. Every double of
+// the graphs that becomes an integer (pixels, scroll positions, whole seconds, page
+// counts) goes through here: the scales are free texts, and "1e308" or "inf" give steps
+// and positions that no integer holds, whose plain conversion would be undefined.
+template <class I>
+constexpr I truncateInto(double v, I lo = std::numeric_limits<I>::min(), I hi = std::numeric_limits<I>::max())
+{
+    static_assert(std::is_integral_v<I>);
+    if (!(v > static_cast<double>(lo))) // also not-a-number
+        return lo;
+    if (!(v < static_cast<double>(hi)))
+        return hi;
+    return static_cast<I>(v);
+}
 
 // Coordinates handed to a surface are kept inside this band, so that a wild value can
 // never overflow a device's own arithmetic.

@@ -105,7 +105,10 @@ struct WindowColumns {
     double start, delta;
     int columns, x0;
     // Column of a time inside the window (the last column takes the window's end).
-    int columnOf(double t) const { return std::min(static_cast<int>(std::floor((t - start) / delta)), columns - 1); }
+    int columnOf(double t) const
+    {
+        return std::min(drawing::truncateInto<int>(std::floor((t - start) / delta)), columns - 1);
+    }
     // x of a record outside the window: its distance from the window's start in columns.
     int outsideX(double t) const
     {

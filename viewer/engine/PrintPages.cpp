@@ -1,5 +1,6 @@
 #include "viewer/engine/PrintPages.h"
 
+#include "platform/drawing/Surface.h"
 #include "platform/text/NumberText.h"
 
 #include <cmath>
@@ -13,15 +14,8 @@ namespace {
 
 // Whole seconds of a span in days, cut toward zero and taken as an unsigned 32-bit number.
 // A day fraction is rarely exact in binary (40 s is 39.99999... s), so a microsecond is
-// allowed before cutting. NaN, negative and huge spans never reach an undefined conversion.
-std::uint32_t wholeSeconds(double days) {
-    const double s = std::trunc(days * 86400.0 + 1e-6);
-    if (!(s > 0))
-        return 0;
-    if (s >= 4294967295.0)
-        return std::numeric_limits<std::uint32_t>::max();
-    return static_cast<std::uint32_t>(s);
-}
+// allowed before cutting. NaN and negative spans give 0, huge ones the largest number.
+std::uint32_t wholeSeconds(double days) { return drawing::truncateInto<std::uint32_t>(days * 86400.0 + 1e-6); }
 
 } // namespace
 

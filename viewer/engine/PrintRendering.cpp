@@ -97,7 +97,7 @@ void mdlViewProcess::RenderPrintGraph(Surface& dc, PrintJob& job, int width, int
     if (m_nActiveZoomMode == kZoomModeNone) {
         m_nPrintPageIndex = 0;
         const double fx = HasZoomStack() ? CurrentLevel().dFactorX : 1.0;
-        job.maxPage = fx >= 1.0 && fx < 1e9 ? static_cast<int>(fx) : 1;
+        job.maxPage = fx < 1e9 ? drawing::truncateInto<int>(fx, 1) : 1;
         PrintGrid(dc, g);
         for (int c = 0; c < count; ++c)
             if (m_bChannelVisible[c])
@@ -266,7 +266,7 @@ void mdlViewProcess::PlotPrintCurve(Surface& dc, int channel, Point origin, doub
     } else if (page == 1 && R != 0) {
         m_dPrintPageStart = D0;
         m_dPrintPageEnd = D0 + R;
-        n = L > 0 ? static_cast<int>(Wp * R / L) : 0;
+        n = L > 0 ? drawing::truncateInto<int>(Wp * R / L) : 0;
         xo = Wp - n;
         m_bPrintNewPage = false;
     } else if (page == 1 || m_bPrintNewPage) {
@@ -384,10 +384,11 @@ void mdlViewProcess::PrintPageTimeLabels(Surface& dc, const PrintGeometry& g, in
     // dates some 40000 days from zero, a hair off whole seconds, and a full last page cut
     // one column short would lose its last label. A span below a second keeps its share
     // of the days.
-    const long long Ss = std::llround(S * kSecondsPerDay), Ds = std::llround(D * kSecondsPerDay);
+    const long long Ss = drawing::truncateInto<long long>(std::round(S * kSecondsPerDay));
+    const long long Ds = drawing::truncateInto<long long>(std::round(D * kSecondsPerDay));
     const auto share = [&]() {
         const double x = Ds > 0 ? double(Wp) * double(Ss) / double(Ds) : Wp * S / D + 1e-6;
-        return static_cast<int>(std::clamp(x, 0.0, double(Wp)));
+        return drawing::truncateInto<int>(x, 0, Wp);
     };
     int o = 0, n = Wp;
     if (m_dPrintPageFraction != 0 && page == 1) {

@@ -2,6 +2,7 @@
 
 #include "datafile/DataFile.h"
 #include "datafile/OleDate.h"
+#include "platform/drawing/Surface.h"
 
 #include <charconv>
 #include <cmath>
@@ -92,7 +93,7 @@ TimeFields fieldsFromOleDate(double date)
     TimeFields f { -1, -1, -1, -1, -1, -1 };
     if (!(date >= 0.0) || date >= static_cast<double>(kOleLastDay + 1))
         return f;
-    const std::int64_t total = std::llround(date * 86400.0);
+    const std::int64_t total = drawing::truncateInto<std::int64_t>(std::round(date * 86400.0));
     const std::int64_t days = total / 86400;
     const int secs = static_cast<int>(total % 86400);
     if (days > kOleLastDay)
@@ -151,7 +152,7 @@ std::string dateText(double date)
 
 std::string elapsedText(double from, double to)
 {
-    const std::int64_t total = std::llround((to - from) * 86400.0);
+    const std::int64_t total = drawing::truncateInto<std::int64_t>(std::round((to - from) * 86400.0));
     const int hours = static_cast<int>(total / 3600 % 24);
     const int minutes = static_cast<int>(total / 60 % 60);
     const int seconds = static_cast<int>(total % 60);
@@ -175,7 +176,7 @@ char* writeFixed2Single(float value, char* out)
     // that product to a whole number in the current mode (nearest, ties to even) gives the
     // digits printf gives for the exact value.
     const double scaled = std::nearbyint(v * 100.0);
-    const auto cents = static_cast<std::uint64_t>(std::fabs(scaled));
+    const auto cents = drawing::truncateInto<std::uint64_t>(std::fabs(scaled));
     if (std::signbit(v))
         *out++ = '-';
     out = std::to_chars(out, out + 24, cents / 100).ptr;

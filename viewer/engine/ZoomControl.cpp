@@ -26,7 +26,7 @@ constexpr int kBarsHorizontal = 6, kBarsVertical = 2, kBarsBoth = 3;
 int limitTo(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // Whole 1e-8 days of a non-negative distance, the fraction cut.
-long long hundredMillionths(double days) { return static_cast<long long>(days * 1e8); }
+long long hundredMillionths(double days) { return drawing::truncateInto<long long>(days * 1e8); }
 
 } // namespace
 
@@ -124,10 +124,10 @@ void mdlViewProcess::SetZoomValueRange(int yFrom, int yTo)
 long long mdlViewProcess::DisplayedSeconds() const
 {
     if (!HasZoomStack())
-        return static_cast<long long>(std::trunc((m_dViewEnd - m_dViewStart) * kSecondsPerDay + 1e-6));
+        return drawing::truncateInto<long long>((m_dViewEnd - m_dViewStart) * kSecondsPerDay + 1e-6);
     const ZoomLevel& z = CurrentLevel();
     // An OLE date difference of 13 s may come out a hair below 13; it counts as 13.
-    return static_cast<long long>(std::trunc((z.dDispEnd - z.dDispStart) * kSecondsPerDay + 1e-6));
+    return drawing::truncateInto<long long>((z.dDispEnd - z.dDispStart) * kSecondsPerDay + 1e-6);
 }
 
 int mdlViewProcess::GetFullGraphHeight() const
@@ -136,8 +136,7 @@ int mdlViewProcess::GetFullGraphHeight() const
     const int count = std::clamp(m_nChannelCount, 0, kChannelSlots);
     for (int c = 0; c < count; ++c)
         M = std::max(M, ScaleSpan(ScaleMaxOf(c), ScaleMinOf(c)));
-    const double v = std::trunc(m_nVLineStep * M * 1000.0 + m_nMarginTop + m_nMarginBottom);
-    return v > 2147483647.0 ? 2147483647 : v < 0 ? 0 : static_cast<int>(v);
+    return drawing::truncateInto<int>(m_nVLineStep * M * 1000.0 + m_nMarginTop + m_nMarginBottom, 0);
 }
 
 bool mdlViewProcess::ZoomAvailable(int mode) const
@@ -622,7 +621,9 @@ int mdlViewProcess::GetZoomVScrollPos(int channel) const
     if (!(p > 0))
         return 0;
     double o = std::fabs(max) - ScaleNumber(T);
-    long long i = static_cast<long long>(o / p);
+    // A scale at or beyond the ends of a double makes this estimate infinite or not a
+    // number: it is held at an end of the range, and the search below then gives 0.
+    long long i = drawing::truncateInto<long long>(o / p);
     const double t = min < max ? max : min;
     const std::size_t len = std::strlen(T);
     // The displayed top is found within a few rows of its estimate; a scale whose rows never

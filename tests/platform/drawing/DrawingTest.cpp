@@ -35,6 +35,42 @@ TEST(Coordinates, CutTowardZeroAndHeldInTheBand)
     EXPECT_EQ(clampCoordinate(-(1LL << 40)), -kCoordinateLimit);
 }
 
+TEST(Coordinates, DoublesIntoIntegersOfEveryWidthCutAndHeld)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    using LL = std::numeric_limits<long long>;
+    struct Case {
+        double in;
+        long long out;
+        std::uint32_t outU32;
+        int outBand; // held within 0 .. 400
+    };
+    const Case cases[] = {
+        { 0.0, 0, 0, 0 },
+        { 2.99, 2, 2, 2 },
+        { -2.99, -2, 0, 0 },
+        { 399.5, 399, 399, 399 },
+        { 400.0, 400, 400, 400 },
+        { 4294967294.5, 4294967294, 4294967294u, 400 },
+        { 4294967296.0, 4294967296, 0xFFFFFFFFu, 400 },
+        { 9.2233720368547748e18, 9223372036854774784, 0xFFFFFFFFu, 400 }, // the last double below 2^63
+        { 9.2233720368547758e18, LL::max(), 0xFFFFFFFFu, 400 }, // 2^63
+        { -9.2233720368547758e18, LL::min(), 0, 0 },
+        { 1e308, LL::max(), 0xFFFFFFFFu, 400 },
+        { -1e308, LL::min(), 0, 0 },
+        { inf, LL::max(), 0xFFFFFFFFu, 400 },
+        { -inf, LL::min(), 0, 0 },
+        { nan, LL::min(), 0, 0 },
+        { -nan, LL::min(), 0, 0 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(truncateInto<long long>(c.in), c.out) << c.in;
+        EXPECT_EQ(truncateInto<std::uint32_t>(c.in), c.outU32) << c.in;
+        EXPECT_EQ(truncateInto<int>(c.in, 0, 400), c.outBand) << c.in;
+    }
+    static_assert(truncateInto<int>(-1e300) == std::numeric_limits<int>::min());
+}
+
 TEST(RecordingSurface, KeepsPrimitivesInOrderWithTheirPens)
 {
     RecordingSurface s;

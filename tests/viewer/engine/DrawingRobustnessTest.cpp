@@ -10,7 +10,9 @@
 #include "viewer/engine/ViewProcess.h"
 
 #include "DamagedRecords.h"
+#include "tests/support/Pixels.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 
@@ -101,6 +103,7 @@ public:
     void paint(const char* step)
     {
         const QImage with = render([&](vx::drawing::Surface& s) { g.DrawGraph(s, client()); });
+        picture = with;
         const QImage without = render([&](vx::drawing::Surface& s) { g.DrawGraph(s, client()); }, true);
         if (!g.HasPlot())
             return;
@@ -113,6 +116,9 @@ public:
                                << g.m_nZoomLevel << ": " << d;
         checkOverlay();
     }
+
+    // The last picture painted, curves included.
+    QImage picture;
 
     void print(int page)
     {
@@ -137,9 +143,18 @@ public:
     {
         static constexpr int kModes[] = { kZoomModeX, kZoomModeY, kZoomModeXY };
         const int mode = kModes[m.below(3)];
+        const bool byAvailability = m.chance(60);
+        const Point a = inside(), b = m.chance(10) ? a : anywhere();
+        zoomBox(mode, byAvailability, a, b);
+    }
+
+    // A box of the mode dragged from a to b; the mode's flag as the view's update handler
+    // sets it, or as choosing the command sets it.
+    void zoomBox(int mode, bool byAvailability, Point a, Point b)
+    {
         g.m_bPointView = g.m_bIntervalView = false;
         g.m_nZoomBoxMode = mode;
-        if (m.chance(60)) {
+        if (byAvailability) {
             g.m_bZoomX = g.ZoomAvailable(kZoomModeX);
             g.m_bZoomY = g.ZoomAvailable(kZoomModeY);
             g.m_bZoomXY = g.ZoomAvailable(kZoomModeXY);
@@ -149,7 +164,6 @@ public:
             g.m_bZoomY = mode == kZoomModeY;
             g.m_bZoomXY = mode == kZoomModeXY;
         }
-        const Point a = inside(), b = m.chance(10) ? a : anywhere();
         g.OnLButtonDown(a);
         g.OnMouseMove(b, true);
         checkOverlay();
@@ -162,7 +176,12 @@ public:
         static constexpr int kCodes[] = { kScrollLineBack, kScrollLineForward, kScrollPageBack, kScrollPageForward,
                                           kScrollThumbPosition, kScrollThumbTrack, kScrollEnd };
         const int code = kCodes[m.below(std::size(kCodes))];
-        if (m.chance(50) ? g.OnHScroll(code) : g.OnVScroll(code))
+        scroll(m.chance(50), code);
+    }
+
+    void scroll(bool horizontal, int code)
+    {
+        if (horizontal ? g.OnHScroll(code) : g.OnVScroll(code))
             paint("scroll");
     }
 
@@ -189,12 +208,17 @@ public:
     // A point cursor and the values the channel bar shows for its record.
     void pointCursor()
     {
+        const Point at = inside();
+        pointCursor(at, m.chance(80) ? at : anywhere());
+    }
+
+    void pointCursor(Point down, Point up)
+    {
         g.m_bIntervalView = false;
         g.m_bPointView = true;
         g.m_nCursorX1 = g.m_nCursorX2 = 0;
-        const Point at = inside();
-        g.OnLButtonDown(at);
-        const auto r = g.OnLButtonUp(m.chance(80) ? at : anywhere());
+        g.OnLButtonDown(down);
+        const auto r = g.OnLButtonUp(up);
         if (r.showPoint) {
             const std::size_t record = g.GetCursorRecord();
             ASSERT_LT(record, std::max<std::size_t>(g.RecordCount(), 1)) << name;
@@ -208,10 +232,15 @@ public:
     // An interval and its statistics for every channel.
     void intervalCursors()
     {
+        const Point a = inside(), b = anywhere();
+        intervalCursors(a, b);
+    }
+
+    void intervalCursors(Point a, Point b)
+    {
         g.m_bPointView = false;
         g.m_bIntervalView = true;
         g.m_nCursorX1 = g.m_nCursorX2 = -2;
-        const Point a = inside(), b = anywhere();
         g.OnLButtonDown(a);
         g.OnMouseMove(b, true);
         checkOverlay();
@@ -387,5 +416,92 @@ TEST(DrawingRobustness, SeededDamages)
         const Damage d { "seeded", static_cast<Times>(pick.below(10)), static_cast<Values>(pick.below(6)),
                          1 + static_cast<int>(pick.below(60)) };
         driveThrough(d, 0xd7a2000 + static_cast<std::uint32_t>(i), pick.chance(40));
+    }
+}
+
+// Y scales as the Y-scale dialog takes them (any text): at the ends of a double, infinite,
+// not a number, or of no span, on the first channel only; the other channels keep 100..0
+// (three channels are shown, the hidden ones are zoomed and scrolled all the same).
+// Zoom steps of such a scale are infinite or not a number; every kind of zoom box (one
+// from the plot's top line, where an infinite step times zero pixels is not a number), the
+// scroll bars, zoom out and reset, both cursors with their statistics, the data list and
+// printed pages must still give defined positions.
+TEST(DrawingRobustness, ExtremeScalesOnOneChannel)
+{
+    const Scale kExtreme[] = { { "1e308", "-1e308" }, { "-1e308", "1e308" }, { "1e308", "0" }, { "inf", "-inf" },
+                               { "-inf", "inf" }, { "inf", "0" }, { "nan", "nan" }, { "nan", "0" }, { "5", "5" } };
+    const QSize size { 640, 400 };
+    for (const Scale& scale : kExtreme) {
+        const std::string name = std::string("scale ") + scale.max + " .. " + scale.min;
+        SCOPED_TRACE(name);
+        vx::test::Mutator m(0xe5ca1e);
+        crafted::TempDir dir;
+        const std::string path = (dir / "plain.vxg").string();
+        crafted::write(path, damagedFile(m, Damage { "plain", Times::InOrder, Values::Plain, 200 }, false));
+        mdlViewProcess g;
+        ASSERT_TRUE(g.OpenDataFile(path));
+        for (int c = 0; c < kChannelSlots; ++c) {
+            const auto k = static_cast<std::size_t>(c);
+            graphtest::setScale(g, c, "100", "0");
+            g.m_bChannelVisible[k] = c < 3;
+            g.m_crChannel[k] = kCurveColour;
+            g.m_drawInfo[k].color = kAxisColour;
+            g.m_pens[k] = LinePen {};
+        }
+        graphtest::setScale(g, 0, scale.max, scale.min);
+        Drive drive(g, m, size, name);
+        g.m_nDrawRequest = kDrawFull;
+        drive.paint("open");
+        ASSERT_TRUE(g.HasPlot());
+        const int L = g.m_nMarginLeft, T = g.m_nMarginTop, Wp = g.m_nPlotWidth, Hp = g.m_nPlotHeight;
+        const ScrollBarPort& bars = *g.m_pScrollBars;
+
+        drive.zoomBox(kZoomModeY, false, { L + 10, T }, { L + 10, T + Hp / 2 });
+        ASSERT_EQ(g.m_nZoomLevel, 1);
+        // Channel 1 places the vertical bar; its top is no finite number.
+        EXPECT_EQ(bars.GetScrollInfo(kVerticalBar).pos, 0);
+        // The channels of sound scales are drawn, inside the plot only (paint checks that).
+        const QRect plot(L + 1, T + 1, Wp - 1, Hp - 1);
+        const auto curve = [](const QColor& c) { return c.rgb() == QColor(0x10, 0xC0, 0x40).rgb(); };
+        EXPECT_GT(vx::test::countPixels(drive.picture, curve, plot), 0);
+        if (&scale == &kExtreme[0]) {
+            const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
+            QDir().mkpath(out);
+            EXPECT_TRUE(drive.picture.save(out + "/viewer_extreme_scale_y_zoom.png"));
+        }
+        for (int code : { kScrollLineForward, kScrollPageBack, kScrollPageForward, kScrollLineBack })
+            drive.scroll(false, code);
+
+        drive.zoomBox(kZoomModeXY, false, { L + Wp / 4, T + Hp / 4 }, { L + Wp / 2, T + 3 * Hp / 4 });
+        ASSERT_EQ(g.m_nZoomLevel, 2);
+        for (int code : { kScrollLineForward, kScrollPageForward })
+            for (bool horizontal : { true, false })
+                drive.scroll(horizontal, code);
+        g.m_nPrintPageIndex = 0;
+        drive.print(1);
+        drive.print(g.GetCurrentPrintPage());
+
+        drive.zoomBox(kZoomModeX, false, { L + Wp / 4, T + 5 }, { L + 3 * Wp / 4, T + 5 });
+        ASSERT_EQ(g.m_nZoomLevel, 3);
+        drive.scroll(true, kScrollPageBack);
+        drive.scroll(false, kScrollLineForward);
+        drive.zoomBox(kZoomModeXY, false, { L, T }, { L + Wp, T + Hp / 3 });
+        ASSERT_EQ(g.m_nZoomLevel, 4);
+
+        drive.zoomOut();
+        drive.scroll(false, kScrollPageForward);
+        drive.zoomOut();
+        drive.zoomOut();
+        drive.scroll(true, kScrollLineForward);
+        drive.zoomReset();
+        ASSERT_EQ(g.m_nZoomLevel, 0);
+        // The commands' availability reads the scales' full height.
+        drive.zoomBox(kZoomModeY, true, { L + 10, T }, { L + 10, T + Hp / 4 });
+
+        drive.pointCursor({ L + Wp / 3, T + Hp / 2 }, { L + Wp / 3, T + Hp / 2 });
+        drive.intervalCursors({ L + Wp / 5, T + Hp / 2 }, { L + 4 * Wp / 5, T + Hp / 2 });
+        drive.dataList();
+        g.m_nActiveZoomMode = kZoomModeNone;
+        drive.print(1);
     }
 }

@@ -1,5 +1,7 @@
 #include "viewer/app/print/PrintPreview.h"
 
+#include "platform/drawing/Surface.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -237,8 +239,8 @@ QImage CMultiPagePreviewView::pageImage(int page, QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     // The image stands for the whole physical page: its resolution follows from the page's inches.
-    image.setDotsPerMeterX(static_cast<int>(std::lround(size.width() / m_job.pageInches.width() / 0.0254)));
-    image.setDotsPerMeterY(static_cast<int>(std::lround(size.height() / m_job.pageInches.height() / 0.0254)));
+    image.setDotsPerMeterX(vx::drawing::truncateInto<int>(std::round(size.width() / m_job.pageInches.width() / 0.0254)));
+    image.setDotsPerMeterY(vx::drawing::truncateInto<int>(std::round(size.height() / m_job.pageInches.height() / 0.0254)));
     if (m_job.renderPage)
         m_job.renderPage(image, page);
     m_rendered.push_back(page);
