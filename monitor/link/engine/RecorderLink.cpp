@@ -27,6 +27,7 @@ const QString kDownloading = QStringLiteral("Parameter Downloading(PC==>VX300) .
 const QString kDownloadComplete = QStringLiteral("Parameter Download(PC==>VX300) Complete");
 const QString kUploadLost = QStringLiteral("Device Lost. Upload Not Complete");
 const QString kDownloadLost = QStringLiteral("Device Lost. Download Not Complete");
+const QString kDeviceLost = QStringLiteral("Device Lost");
 
 bool between(int v, int lo, int hi)
 {
@@ -145,7 +146,12 @@ void RecorderLink::portLost()
         // The transfer ends with the port; without a word the editor would go on showing
         // it under way.
         reportProgress(0, transfer < CommMode::ParamDownload ? kUploadLost : kDownloadLost);
+    } else if (mSink) {
+        // The editor covers the status bar that says so.
+        mSink->setMessage(kDeviceLost);
     }
+    if (mSink)
+        mSink->portLost();
     // Nothing else tells the user why the port closed by itself.
     mHost.setStatusMessage(QStringLiteral("Port [%1] ==> Device Lost").arg(mPort.portName()));
     mHost.portClosedByLink();

@@ -49,6 +49,9 @@ public:
     virtual void setMessage(const QString& text) = 0;
     // Enable `tmrRefresh` (turns the raw parameter grids into the editor's texts).
     virtual void startRefresh() = 0;
+    // The port went with the device underneath the open editor: the status grid no longer
+    // holds a recorder that answers, and what the editor offers follows it.
+    virtual void portLost() {}
 };
 
 // What the main window does for the link.

@@ -145,13 +145,24 @@ void frmVX_Parameter::formLoad()
     p.setRowHidden(CommonRow::RECORD_WITH_BUFFER, true);
     for (int r = ChannelRow::MATH_FTYPE; r <= ChannelRow::MATH_B_CONST; ++r)
         ch.setRowHidden(r, true);
-    const bool ok = statusText(StatusCol::Sts) == QLatin1String("OK");
-    btnDownload->setEnabled(ok);
-    btnUpload->setEnabled(ok);
+    const bool ok = followStatus();
     mSheet.setChannelCount(ok ? mG.gChCount : kMaxSetChannels);
     const QString fw = statusText(StatusCol::FwVersion);
     p.setRowCount(fw.isEmpty() || vx::leadingNumber(fw) >= 1.1 ? CommonRow::Count : CommonRow::CountBelow11);
     tmrRefresh.start();
+}
+
+bool frmVX_Parameter::followStatus()
+{
+    const bool ok = statusText(StatusCol::Sts) == QLatin1String("OK");
+    btnDownload->setEnabled(ok);
+    btnUpload->setEnabled(ok);
+    return ok;
+}
+
+void frmVX_Parameter::portLost()
+{
+    followStatus();
 }
 
 void frmVX_Parameter::done(int result)

@@ -104,12 +104,16 @@ public:
     void setProgress(int percent, const QString& text) override;
     void setMessage(const QString& text) override;
     void startRefresh() override;
+    void portLost() override;
 
     void done(int result) override;
 
 private:
     void buildControls();
     void formLoad();
+    // Upload and Download are offered while the selected recorder answers ("OK" in the
+    // status grid).
+    bool followStatus();
     void setGridHeightsTwips(int twips);
     // Upload (200) or Download (501): posts the request with the progress bar at 0.
     void postTransfer(int code);

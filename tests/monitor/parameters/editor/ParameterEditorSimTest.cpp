@@ -273,6 +273,43 @@ TEST(ParameterEditorSim, AfterALostLineTheEditorOpensAsAfterPortClose)
     }
 }
 
+// The line goes while the editor is open and no transfer runs (the link polls behind it):
+// the editor's message line says so, and Upload and Download go off as they would have been
+// had the editor been opened after the loss, instead of staying on and doing nothing.
+TEST(ParameterEditorSim, ALineLostBehindAnOpenEditorTurnsItsTransfersOff)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
+        GTEST_SKIP() << "socat is not installed";
+    vx::test::SimulatedLine line({QStringLiteral("1:6:2.11")});
+    ASSERT_TRUE(line.ok()) << line.error().toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeSimProgramFolder(dir.path(), line.pcDevice(), 1));
+    Globals g;
+    MainWindowSetup setup = simMainWindowSetup(dir.path(), g);
+    setup.hooks.parameter = [](frmVX_Main& m) {
+        frmVX_Parameter editor(m.g(), m.grids(), &m.link(), &m);
+        editor.exec();
+    };
+    frmVX_Main w(std::move(setup));
+    ASSERT_NO_FATAL_FAILURE(openPortUntilMonitoring(w, 60000));
+
+    bool before = false, closed = false, upload = true, download = true;
+    QString message;
+    ASSERT_TRUE(insideModal<frmVX_Parameter>(w, &frmVX_Main::mPMeterList_Click, [&](frmVX_Parameter& editor) {
+        before = editor.btnUpload->isEnabled() && editor.btnDownload->isEnabled();
+        line.endPair();
+        closed = runUntil([&] { return !w.portMenuSaysClose(); }, 10000);
+        upload = editor.btnUpload->isEnabled();
+        download = editor.btnDownload->isEnabled();
+        message = editor.lblMsg->text();
+    }));
+    EXPECT_TRUE(before);
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(upload);
+    EXPECT_FALSE(download);
+    EXPECT_EQ(message, QStringLiteral("Device Lost"));
+}
+
 TEST(ParameterEditorSim, AnUploadFromFirmwareWithoutFormulasSavesTheFormulasOfAnEmptySet)
 {
     // Firmware 1.157 reads as 1.157, below 1.16: the link asks it for no formulas, yet its set
