@@ -77,6 +77,18 @@ QColor paintedBack(OverviewWindow& w, int row, int column)
 
 QColor rgb(Grid::Color c) { return Grid::toQColor(c); }
 
+// Multi Monitoring, or Multi Monitoring - PV, shown over the grids.
+std::unique_ptr<OverviewWindow> shownOverview(const MainGrids& main, bool pv)
+{
+    std::unique_ptr<OverviewWindow> w;
+    if (pv)
+        w = std::make_unique<frmVX_Mon_MultiPV>(main);
+    else
+        w = std::make_unique<frmVX_Mon_Multi>(main);
+    w->show();
+    return w;
+}
+
 } // namespace
 
 TEST(OverviewWindow, MultiLaysOutAndRendersTheLine)
@@ -212,12 +224,7 @@ TEST(OverviewWindow, TheGridFollowsTheWindowsSize)
     fillMainGrids(main, mixedLine());
     for (const bool pv : {false, true}) {
         SCOPED_TRACE(pv ? "PV" : "multi");
-        std::unique_ptr<OverviewWindow> w;
-        if (pv)
-            w = std::make_unique<frmVX_Mon_MultiPV>(main);
-        else
-            w = std::make_unique<frmVX_Mon_Multi>(main);
-        w->show();
+        const std::unique_ptr<OverviewWindow> w = shownOverview(main, pv);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         w->resize(1300, 900);
         EXPECT_EQ(w->sprdMon->geometry(), QRect(8, 40, 1300 - 15, 900 - 46));
@@ -307,12 +314,7 @@ TEST(OverviewWindow, CellsARecorderLacksShowNoText)
     fillMainGrids(main, {rec(1, "10", "NG"), rec(2, "20", "OK")});
     for (const bool pv : {false, true}) {
         SCOPED_TRACE(pv ? "PV" : "multi");
-        std::unique_ptr<OverviewWindow> w;
-        if (pv)
-            w = std::make_unique<frmVX_Mon_MultiPV>(main);
-        else
-            w = std::make_unique<frmVX_Mon_Multi>(main);
-        w->show();
+        const std::unique_ptr<OverviewWindow> w = shownOverview(main, pv);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         w->refresh();
         QApplication::processEvents();

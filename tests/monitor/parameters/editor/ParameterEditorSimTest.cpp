@@ -215,6 +215,22 @@ TEST(ParameterEditorSim, ALineLostDuringATransferEndsIt)
     }
 }
 
+namespace {
+
+// The main window of a program folder on the line, its Parameter Setup command opening the
+// editor modally as the program does.
+MainWindowSetup editorMainWindowSetup(const QString& folder, Globals& g)
+{
+    MainWindowSetup setup = simMainWindowSetup(folder, g);
+    setup.hooks.parameter = [](frmVX_Main& m) {
+        frmVX_Parameter editor(m.g(), m.grids(), &m.link(), &m);
+        editor.exec();
+    };
+    return setup;
+}
+
+} // namespace
+
 // Port Close, or a line that goes while the link polls the recorder that is not the selected
 // one: afterwards the status grid holds only the meter numbers, and the parameter editor
 // opened from the main window offers no Upload or Download, whichever way the port closed.
@@ -229,12 +245,7 @@ TEST(ParameterEditorSim, AfterALostLineTheEditorOpensAsAfterPortClose)
         QTemporaryDir dir;
         ASSERT_TRUE(writeSimProgramFolder(dir.path(), line.pcDevice(), 2));
         Globals g;
-        MainWindowSetup setup = simMainWindowSetup(dir.path(), g);
-        setup.hooks.parameter = [](frmVX_Main& m) {
-            frmVX_Parameter editor(m.g(), m.grids(), &m.link(), &m);
-            editor.exec();
-        };
-        frmVX_Main w(std::move(setup));
+        frmVX_Main w(editorMainWindowSetup(dir.path(), g));
         ASSERT_NO_FATAL_FAILURE(openPortUntilMonitoring(w, 60000));
         ASSERT_EQ(g.gCurMeter, 0);
         ASSERT_EQ(w.grids().sprdStatus.text(1, StatusCol::Sts), "OK");
@@ -285,12 +296,7 @@ TEST(ParameterEditorSim, ALineLostBehindAnOpenEditorTurnsItsTransfersOff)
     QTemporaryDir dir;
     ASSERT_TRUE(writeSimProgramFolder(dir.path(), line.pcDevice(), 1));
     Globals g;
-    MainWindowSetup setup = simMainWindowSetup(dir.path(), g);
-    setup.hooks.parameter = [](frmVX_Main& m) {
-        frmVX_Parameter editor(m.g(), m.grids(), &m.link(), &m);
-        editor.exec();
-    };
-    frmVX_Main w(std::move(setup));
+    frmVX_Main w(editorMainWindowSetup(dir.path(), g));
     ASSERT_NO_FATAL_FAILURE(openPortUntilMonitoring(w, 60000));
 
     bool before = false, closed = false, upload = true, download = true;

@@ -88,6 +88,16 @@ QString screenshotDir()
     return out;
 }
 
+// A 6-channel recorder of firmware 2.11 behind the fake port, its parameters read and the
+// link back at monitoring it.
+void monitorOneRecorder(vx::monitor::test::Rig& line)
+{
+    line.setMeters({1});
+    line.recorders[1] = vx::monitor::test::sim(1, 2, 11);
+    ASSERT_NO_FATAL_FAILURE(line.open());
+    ASSERT_TRUE(line.runUntil([&] { return line.g.gParamReadDone && line.sent.back().mode == 12; }));
+}
+
 } // namespace
 
 TEST(ParameterEditor, OpensWithTheLastParameterReadLaidOutAsDesigned)
@@ -450,11 +460,8 @@ TEST(ParameterEditor, RecorderTextsAndColourCellsRead)
 // says so until the recorder answers again.
 TEST(ParameterEditor, SilentRecorderDuringUploadIsNamedOnTheMessageLine)
 {
-    vx::monitor::test::Rig line; // a 6-channel recorder of firmware 2.11 behind the fake port
-    line.setMeters({1});
-    line.recorders[1] = vx::monitor::test::sim(1, 2, 11);
-    ASSERT_NO_FATAL_FAILURE(line.open());
-    ASSERT_TRUE(line.runUntil([&] { return line.g.gParamReadDone && line.sent.back().mode == 12; }));
+    vx::monitor::test::Rig line;
+    ASSERT_NO_FATAL_FAILURE(monitorOneRecorder(line));
 
     frmVX_Parameter w(line.g, line.grids, &line.link);
     w.show();
@@ -500,11 +507,8 @@ TEST(ParameterEditor, SilentRecorderDuringUploadIsNamedOnTheMessageLine)
 // nothing of this transfer has come yet.
 TEST(ParameterEditor, EveryTransferStartsTheProgressBarAtZero)
 {
-    vx::monitor::test::Rig line; // a 6-channel recorder of firmware 2.11 behind the fake port
-    line.setMeters({1});
-    line.recorders[1] = vx::monitor::test::sim(1, 2, 11);
-    ASSERT_NO_FATAL_FAILURE(line.open());
-    ASSERT_TRUE(line.runUntil([&] { return line.g.gParamReadDone && line.sent.back().mode == 12; }));
+    vx::monitor::test::Rig line;
+    ASSERT_NO_FATAL_FAILURE(monitorOneRecorder(line));
 
     frmVX_Parameter w(line.g, line.grids, &line.link);
     w.show();
