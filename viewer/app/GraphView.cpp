@@ -57,6 +57,9 @@ void CVX300ViewerUpdateView::Repaint()
 
 bool CVX300ViewerUpdateView::runCommand(int id)
 {
+    // A command (a key, a click that came before the window painted) acts on the graph as
+    // the screen is about to show it.
+    m_window->settle();
     switch (id) {
     case ID_FILE_OPEN: OnFileOpen(); break;
     case ID_MULTI_FILE_OPEN: OnMultiFileOpen(); break;

@@ -25,10 +25,12 @@ GraphWindow::GraphWindow(mdlViewProcess& graph, QWidget* parent)
     m_hAdaptor = new controls::ScrollBarAdaptor(m_hBar, this);
     m_vAdaptor = new controls::ScrollBarAdaptor(m_vBar, this);
     connect(m_hAdaptor, &controls::ScrollBarAdaptor::scrolled, this, [this](int code) {
+        settle();
         if (m_graph.OnHScroll(code))
             requestPicture();
     });
     connect(m_vAdaptor, &controls::ScrollBarAdaptor::scrolled, this, [this](int code) {
+        settle();
         if (m_graph.OnVScroll(code))
             requestPicture();
     });
@@ -56,7 +58,7 @@ void GraphWindow::showHorizontalBar(bool shown)
     if (!shown)
         m_hBar->setRange(0, 0);
     m_hBar->setVisible(shown);
-    m_graph.m_nHScrollHeight = shown ? m_hBar->sizeHint().height() : 0;
+    m_graph.m_nHScrollHeight = shown ? kScrollStrip : 0;
     placeBars();
 }
 
@@ -65,13 +67,15 @@ void GraphWindow::showVerticalBar(bool shown)
     if (!shown)
         m_vBar->setRange(0, 0);
     m_vBar->setVisible(shown);
-    m_graph.m_nVScrollWidth = shown ? m_vBar->sizeHint().width() : 0;
+    m_graph.m_nVScrollWidth = shown ? kScrollStrip : 0;
     placeBars();
 }
 
 void GraphWindow::placeBars()
 {
-    const int h = m_hBar->sizeHint().height(), w = m_vBar->sizeHint().width();
+    // The bars fill the strips a zoomed picture leaves them, whatever thickness the style
+    // would give them.
+    const int h = kScrollStrip, w = kScrollStrip;
     m_hBar->setGeometry(0, height() - h, width() - (m_vBar->isVisible() ? w : 0), h);
     m_vBar->setGeometry(width() - w, 0, w, height() - (m_hBar->isVisible() ? h : 0));
 }
@@ -99,47 +103,35 @@ QImage GraphWindow::renderPicture(QSize size)
 
 void GraphWindow::requestPicture()
 {
-    m_pictureDue = true;
+    m_due = Due::Picture;
     update();
+}
+
+void GraphWindow::requestOverlay()
+{
+    if (m_due == Due::Nothing)
+        m_due = Due::Overlay;
+    update();
+}
+
+void GraphWindow::settle()
+{
+    // A window that is not shown gets no paint either: nothing to keep in step with.
+    if (m_due != Due::Picture || !isVisible() || size().isEmpty())
+        return;
+    drawPicture();
+    m_due = Due::Overlay;
 }
 
 bool GraphWindow::withinBarStrips(const QRegion& region) const
 {
-    const int h = m_hBar->sizeHint().height(), w = m_vBar->sizeHint().width();
-    QRegion strips(0, height() - h, width(), h);
-    strips += QRect(width() - w, 0, w, height());
+    QRegion strips(0, height() - kScrollStrip, width(), kScrollStrip);
+    strips += QRect(width() - kScrollStrip, 0, kScrollStrip, height());
     return region.subtracted(strips).isEmpty();
 }
 
-void GraphWindow::paintEvent(QPaintEvent* event)
+void GraphWindow::drawPicture()
 {
-    if (m_overlayOnly && !m_picture.isNull() && m_picture.size() == size()) {
-        // Only the overlay moved: the cached picture is shown again under it.
-        m_overlayOnly = false;
-        QImage shown = m_picture;
-        drawOverlay(shown);
-        QPainter painter(this);
-        painter.drawImage(QPoint(0, 0), shown);
-        emit overlayRequested(painter);
-        return;
-    }
-    m_overlayOnly = false;
-    if (!m_pictureDue && !m_picture.isNull() && m_picture.size() == size() && withinBarStrips(event->region())) {
-        // Qt paints what lies under a scroll bar each time the bar is drawn (a click on its
-        // arrows, the bar shown or hidden). Nothing changed in the graph since the last
-        // picture, which drawing again would give pixel for pixel (a whole file costs tens
-        // of milliseconds): the last picture is put on the screen as it was then.
-        QImage shown = m_picture;
-        drawOverlay(shown);
-        QPainter painter(this);
-        if (m_lastCopied)
-            painter.drawImage(QPoint(0, 0), shown, m_lastCopyRect);
-        else
-            painter.drawImage(QPoint(0, 0), shown);
-        emit overlayRequested(painter);
-        return;
-    }
-    m_pictureDue = false;
     QImage image(size(), QImage::Format_RGB32);
     const mdlViewProcess::PaintResult result = paintPicture(image);
     if (result.hideScrollBars) {
@@ -148,22 +140,42 @@ void GraphWindow::paintEvent(QPaintEvent* event)
         if (m_hBar->isVisible())
             showHorizontalBar(false);
     }
-    QPainter painter(this);
+    // Without a copy nothing new was drawn: the screen keeps what it showed.
     if (result.copy) {
         const Rect& r = result.copyRect;
         m_picture = image;
-        m_lastCopied = true;
-        m_lastCopyRect = QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-        QImage shown = image;
-        drawOverlay(shown);
-        painter.drawImage(QPoint(0, 0), shown, m_lastCopyRect);
-    } else if (!m_picture.isNull()) {
-        // Nothing new is drawn: the screen keeps what it showed.
-        m_lastCopied = false;
-        QImage shown = m_picture;
-        drawOverlay(shown);
-        painter.drawImage(QPoint(0, 0), shown);
+        m_pictureRect = QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
+}
+
+void GraphWindow::present(QPainter& painter)
+{
+    if (m_picture.isNull())
+        return;
+    QImage shown = m_picture;
+    drawOverlay(shown);
+    painter.drawImage(m_pictureRect.topLeft(), shown, m_pictureRect);
+    // Under the bars this is covered at once; the corner between two bars shows it.
+    const QColor face = palette().color(QPalette::Window);
+    for (const QRect& r : QRegion(rect()).subtracted(m_pictureRect))
+        painter.fillRect(r, face);
+}
+
+void GraphWindow::paintEvent(QPaintEvent* event)
+{
+    // Qt paints what lies under a scroll bar each time the bar is drawn (a click on its
+    // arrows, the bar shown or hidden). With nothing changed since the last picture, which
+    // drawing again would give pixel for pixel (a whole file costs tens of milliseconds),
+    // the last picture is put on the screen as it was then; so it is when only the overlay
+    // changed. A new picture that is due is never passed over.
+    const bool reusable = !m_picture.isNull() && m_picture.size() == size();
+    const bool reuse = reusable
+                       && (m_due == Due::Overlay || (m_due == Due::Nothing && withinBarStrips(event->region())));
+    if (!reuse)
+        drawPicture();
+    m_due = Due::Nothing;
+    QPainter painter(this);
+    present(painter);
     emit overlayRequested(painter);
 }
 
@@ -203,8 +215,6 @@ void GraphWindow::resizeEvent(QResizeEvent* event)
 
 void GraphWindow::handleMouse(const mdlViewProcess::MouseResult& r)
 {
-    if (r.repaint)
-        requestPicture();
     if (r.showPoint)
         emit pointPlaced(m_graph.GetCursorRecord());
     if (r.showInterval) {
@@ -215,10 +225,12 @@ void GraphWindow::handleMouse(const mdlViewProcess::MouseResult& r)
 
 void GraphWindow::mousePressEvent(QMouseEvent* event)
 {
+    settle();
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton && m_graph.m_bFileLoaded && m_graph.HasZoomStack()) {
         const mdlViewProcess::MouseResult r = m_graph.OnLButtonDown({ at.x(), at.y() });
-        m_overlayOnly = r.repaint;
+        if (r.repaint)
+            requestOverlay();
         handleMouse(r);
     }
     emit mousePressed(at, event->button());
@@ -226,31 +238,34 @@ void GraphWindow::mousePressEvent(QMouseEvent* event)
 
 void GraphWindow::mouseReleaseEvent(QMouseEvent* event)
 {
+    settle();
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton && m_graph.m_bFileLoaded && m_graph.HasZoomStack()) {
         const double shownFrom = m_graph.CurrentLevel().dDispStart;
         const int level = m_graph.m_nZoomLevel;
         const mdlViewProcess::MouseResult r = m_graph.OnLButtonUp({ at.x(), at.y() });
         // A new zoom level, or a window moved back to a record, is a new picture; a placed
-        // cursor alone changes only what lies over the picture.
-        m_overlayOnly = (r.showPoint || r.showInterval) && level == m_graph.m_nZoomLevel
-                        && shownFrom == m_graph.CurrentLevel().dDispStart;
-        if (!r.repaint && m_graph.m_bBoxShown == false)
-            m_overlayOnly = true;
+        // cursor alone, or the box of a refused zoom leaving the screen, changes only what
+        // lies over the picture.
+        const bool cursorOnly = (r.showPoint || r.showInterval) && level == m_graph.m_nZoomLevel
+                                && shownFrom == m_graph.CurrentLevel().dDispStart;
+        if (cursorOnly || (!r.repaint && !m_graph.m_bBoxShown))
+            requestOverlay();
+        else
+            requestPicture();
         handleMouse(r);
-        if (!r.repaint)
-            requestPicture(); // the box of a refused zoom leaves the screen
     }
     emit mouseReleased(at, event->button());
 }
 
 void GraphWindow::mouseMoveEvent(QMouseEvent* event)
 {
+    settle();
     const QPoint at = event->position().toPoint();
     if (m_graph.m_bFileLoaded && m_graph.HasZoomStack()) {
         const mdlViewProcess::MouseResult r = m_graph.OnMouseMove({ at.x(), at.y() }, event->buttons() & Qt::LeftButton);
         if (r.repaint)
-            m_overlayOnly = true;
+            requestOverlay();
         handleMouse(r);
     }
     emit mouseMoved(at, event->buttons());

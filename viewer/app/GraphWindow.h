@@ -32,6 +32,10 @@ public:
     const QImage& lastPicture() const { return m_picture; }
     // Asks for a new picture of the graph's state at the next paint (the graph changed).
     void requestPicture();
+    // Draws a picture that is due now, off the screen, so that what comes next (input that
+    // arrived before the window could paint, a command) reads the graph as the screen will
+    // show it: the graph sets a level's factors, layout and bars while it draws.
+    void settle();
 
     // Shows or hides a scroll bar; a hidden bar has the range 0 to 0.
     void showHorizontalBar(bool shown);
@@ -66,10 +70,18 @@ protected:
 
 private:
     void placeBars();
+    // Only what lies over the picture changed: the next paint shows the last picture again
+    // under it, unless a new picture is due.
+    void requestOverlay();
     void handleMouse(const mdlViewProcess::MouseResult& r);
     // The cursors, the zoom box and the moving line over a copy of the picture.
     void drawOverlay(QImage& image) const;
     mdlViewProcess::PaintResult paintPicture(QImage& image);
+    // A new picture of the graph's state for the window's size, kept as the last picture.
+    void drawPicture();
+    // The last picture with the overlay on the screen; what it leaves to the scroll bars
+    // is filled, so nothing of an earlier picture stays there.
+    void present(QPainter& painter);
     // True when `region` lies within the strips the scroll bars take when shown.
     bool withinBarStrips(const QRegion& region) const;
 
@@ -79,11 +91,14 @@ private:
     QImage m_picture;
     controls::ScrollBarAdaptor* m_hAdaptor = nullptr;
     controls::ScrollBarAdaptor* m_vAdaptor = nullptr;
-    bool m_overlayOnly = false; // the next paint changes only what lies over the picture
-    bool m_pictureDue = true;   // the graph changed since the last picture was drawn
-    // How the last picture was put on the screen: the part copied, or the whole of it.
-    bool m_lastCopied = false;
-    QRect m_lastCopyRect;
+    // What the next paint must draw. Nothing: nothing asked since the last picture (a paint
+    // of the bar strips alone shows it again, any other paint draws anew). Overlay: the last
+    // picture again under a changed overlay. Picture: a new picture, whatever is asked after.
+    enum class Due { Nothing, Overlay, Picture };
+    Due m_due = Due::Picture;
+    // The part of the last picture that goes on the screen (a zoomed picture leaves out the
+    // strips of its bars).
+    QRect m_pictureRect;
 };
 
 } // namespace vx::viewer

@@ -170,8 +170,8 @@ mdlViewProcess::mdlViewProcess()
     m_bFileLoaded = false;
     m_bChannelVisible.fill(true);
     m_nActiveZoomMode = kZoomModeNone;
-    m_nHScrollHeight = 17;
-    m_nVScrollWidth = 17;
+    m_nHScrollHeight = kScrollStrip;
+    m_nVScrollWidth = kScrollStrip;
 }
 
 std::uint64_t mdlViewProcess::AvailableMemory()

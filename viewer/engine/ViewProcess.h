@@ -21,6 +21,9 @@
 namespace vx::viewer {
 
 inline constexpr int kZoomLevels = 50;
+// The thickness of a scroll bar of the graph window: a zoomed picture leaves a strip this
+// wide to each bar it shows, and the bar fills it.
+inline constexpr int kScrollStrip = 17;
 
 // Draw requests (m_nDrawRequest).
 enum DrawRequest : int {
@@ -220,7 +223,7 @@ public:
     bool m_bFileLoaded = false;
     int m_nLabelPos = 0;
     int m_nActiveZoomMode = kZoomModeNone;
-    int m_nHScrollHeight = 17, m_nVScrollWidth = 17;
+    int m_nHScrollHeight = kScrollStrip, m_nVScrollWidth = kScrollStrip;
 };
 
 // The loaded file and everything derived from it. The records are read straight into the

@@ -18,7 +18,6 @@ using drawing::Surface;
 
 namespace {
 
-constexpr int kStripSize = 17;
 constexpr double kSecondsPerDay = 86400.0;
 // Bars of a level by its kind: horizontal only, vertical only, both.
 constexpr int kBarsHorizontal = 6, kBarsVertical = 2, kBarsBoth = 3;
@@ -684,8 +683,8 @@ void drawZoomIn(mdlViewProcess& g, int kind)
         setBar(g, kVerticalBar, v, z.nVirtualHeight, Hp, vPos);
         setBar(g, kHorizontalBar, h, kind == kZoomModeY ? p.nVirtualWidth : z.nVirtualWidth, Wp, hPos);
         g.m_nLevelZoomKind[L] = h && v ? kBarsBoth : h ? kBarsHorizontal : kBarsVertical;
-        g.m_nHScrollHeight = h ? kStripSize : 0;
-        g.m_nVScrollWidth = v ? kStripSize : 0;
+        g.m_nHScrollHeight = h ? kScrollStrip : 0;
+        g.m_nVScrollWidth = v ? kScrollStrip : 0;
         z.nHScrollPos = z.nHScrollLast = barPos(g, kHorizontalBar);
         z.nVScrollPos = z.nVScrollLast = barPos(g, kVerticalBar);
     } else {
@@ -742,8 +741,8 @@ void mdlViewProcess::DrawZoomOut(Surface& dc)
             const bool h = kind != kBarsVertical, v = kind != kBarsHorizontal;
             setBar(*this, kVerticalBar, v, vh, Hp, z.nVScrollPos);
             setBar(*this, kHorizontalBar, h, vw, Wp, z.nHScrollPos);
-            m_nHScrollHeight = h ? kStripSize : 0;
-            m_nVScrollWidth = v ? kStripSize : 0;
+            m_nHScrollHeight = h ? kScrollStrip : 0;
+            m_nVScrollWidth = v ? kScrollStrip : 0;
         }
     } else {
         z.nHScrollPos = barPos(*this, kHorizontalBar);
@@ -752,19 +751,19 @@ void mdlViewProcess::DrawZoomOut(Surface& dc)
         if (either(m_bLevelZoomX)) {
             setBar(*this, kVerticalBar, false, 0, 0, 0);
             setBar(*this, kHorizontalBar, true, vw, Wp, z.nHScrollPos);
-            m_nHScrollHeight = kStripSize;
+            m_nHScrollHeight = kScrollStrip;
             m_nVScrollWidth = 0;
             ApplyHScroll();
         } else if (either(m_bLevelZoomY)) {
             setBar(*this, kVerticalBar, true, vh, Hp, z.nVScrollPos);
             setBar(*this, kHorizontalBar, false, 0, 0, 0);
             m_nHScrollHeight = 0;
-            m_nVScrollWidth = kStripSize;
+            m_nVScrollWidth = kScrollStrip;
             ApplyVScroll();
         } else if (either(m_bLevelZoomXY)) {
             setBar(*this, kVerticalBar, true, vh, Hp, z.nVScrollPos);
             setBar(*this, kHorizontalBar, true, vw, Wp, z.nHScrollPos);
-            m_nHScrollHeight = m_nVScrollWidth = kStripSize;
+            m_nHScrollHeight = m_nVScrollWidth = kScrollStrip;
             ApplyHScroll();
             ApplyVScroll();
         }

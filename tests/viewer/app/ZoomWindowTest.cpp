@@ -10,6 +10,9 @@
 #include "../engine/Crafted.h"
 
 #include <QDir>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -20,6 +23,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 using namespace vx::viewer;
 
@@ -366,4 +370,240 @@ TEST_F(ZoomWindow, PaintsUnderTheScrollBarsReuseTheLastPicture)
     const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
     QDir().mkpath(out);
     EXPECT_TRUE(frame->grab().save(out + "/viewer_bar_strip_repaint.png"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Input that reaches the window before it has painted (a loaded machine, a remote display)
+
+namespace {
+
+// One mouse event handed straight to the window: no event-loop turn, so no paint, comes
+// before or after it.
+void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// The window as the screen shows it once every paint that is due has been done: the
+// backing store, not a fresh rendering of the widget.
+QImage onScreen(QWidget* w)
+{
+    QCoreApplication::processEvents();
+    QWidget* top = w->window();
+    const QPoint at = w->mapTo(top, QPoint(0, 0));
+    return top->windowHandle()->screen()->grabWindow(top->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+} // namespace
+
+// Each case runs twice on a new window: once with a paint after every input event, once
+// with all its input back to back. What the screen then shows, and the zoom state, must
+// not depend on whether the window found time to paint in between.
+TEST_F(ZoomWindow, InputBeforeThePaintLosesNoPicture)
+{
+    using Step = std::function<void()>;
+    // 99 seconds across the plot: x of the second s from the start.
+    auto xAt = [&](double s) { return L() + static_cast<int>(std::lround(s * Wp() / 99.0)); };
+    auto yAt = [&](double share) { return T() + static_cast<int>(std::lround(share * Hp())); };
+    auto press = [&](std::function<QPoint()> at) -> Step {
+        return [=, this] { sendMouse(gw, QEvent::MouseButtonPress, at(), Qt::LeftButton); };
+    };
+    auto move = [&](std::function<QPoint()> at) -> Step {
+        return [=, this] { sendMouse(gw, QEvent::MouseMove, at(), Qt::LeftButton); };
+    };
+    auto release = [&](std::function<QPoint()> at) -> Step {
+        return [=, this] { sendMouse(gw, QEvent::MouseButtonRelease, at(), Qt::NoButton); };
+    };
+    auto command = [&](int id) -> Step { return [=, this] { frame->runCommand(id); }; };
+    auto lineRight = [&]() -> Step {
+        return [=, this] { gw->horizontalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); };
+    };
+    // A box as the mouse drags it: press, two moves, release.
+    auto box = [&](std::function<QPoint()> from, std::function<QPoint()> to) {
+        auto mid = [=] { return (from() + to()) / 2; };
+        return std::vector<Step> { press(from), move(mid), move(to), release(to) };
+    };
+    auto xBox = [&](double s0, double s1) {
+        return box([=] { return QPoint(xAt(s0), 300); }, [=] { return QPoint(xAt(s1), 300); });
+    };
+    auto yBox = [&](double t0, double t1) {
+        return box([=, this] { return QPoint(L() + 100, yAt(t0)); }, [=, this] { return QPoint(L() + 100, yAt(t1)); });
+    };
+    auto xyBox = [&](double s0, double t0, double s1, double t1) {
+        return box([=] { return QPoint(xAt(s0), yAt(t0)); }, [=] { return QPoint(xAt(s1), yAt(t1)); });
+    };
+    auto at = [](int x, int y) { return [=] { return QPoint(x, y); }; };
+    auto click = [&](std::function<QPoint()> where) { return std::vector<Step> { press(where), release(where) }; };
+    auto join = [](std::vector<Step> a, const std::vector<Step>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+
+    struct Case {
+        std::string name;
+        int mode;                  // the zoom command before anything
+        std::vector<Step> painted; // done with a paint after each event in both runs
+        std::vector<Step> queued;  // back to back in one run, painted between in the other
+        int level;                 // the zoom level at the end
+    };
+    const std::vector<Case> cases = {
+        { "X box of 8 s, then a press", ID_ZOOM_X, {}, join(xBox(10, 18), { press(at(400, 300)) }), 1 },
+        { "X box of 8 s, then a click", ID_ZOOM_X, {}, join(xBox(10, 18), click(at(400, 300))), 1 },
+        { "X box of 8 s, then a refused second box", ID_ZOOM_X, {}, join(xBox(10, 18), xBox(2, 6)), 1 },
+        { "X box of 50 s, then a second box", ID_ZOOM_X, {}, join(xBox(10, 60), xBox(20, 60)), 2 },
+        { "Y box, then a press", ID_ZOOM_Y, {}, join(yBox(0.1, 0.6), { press(at(400, 300)) }), 1 },
+        { "Y box, then a click", ID_ZOOM_Y, {}, join(yBox(0.1, 0.6), click(at(400, 300))), 1 },
+        { "Y box, then a second box", ID_ZOOM_Y, {}, join(yBox(0.1, 0.6), yBox(0.3, 0.7)), 2 },
+        { "XY box, then a press", ID_ZOOM_XY, {}, join(xyBox(10, 0.1, 70, 0.6), { press(at(400, 300)) }), 1 },
+        { "XY box, then a click", ID_ZOOM_XY, {}, join(xyBox(10, 0.1, 70, 0.6), click(at(400, 300))), 1 },
+        { "XY box, then a second box", ID_ZOOM_XY, {}, join(xyBox(10, 0.1, 70, 0.6), xyBox(20, 0.2, 80, 0.8)), 2 },
+        { "a box being dragged, then Zoom Out", ID_ZOOM_X, xBox(10, 60),
+          { press(at(500, 300)), move(at(700, 300)), command(ID_ZOOM_OUT) }, 0 },
+        { "a box being dragged, then Zoom Reset", ID_ZOOM_X, xBox(10, 60),
+          { press(at(500, 300)), move(at(700, 300)), command(ID_ZOOM_RESET) }, 0 },
+        { "a box being dragged, then a scroll step", ID_ZOOM_X, xBox(10, 60),
+          { press(at(500, 300)), move(at(700, 300)), lineRight() }, 1 },
+        { "two scroll steps", ID_ZOOM_X, xBox(10, 60), { lineRight(), lineRight() }, 1 },
+    };
+
+    const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(out);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Outcome {
+            QImage screen;
+            int level;
+            double start, end, top;
+            bool hBar, vBar;
+        };
+        auto run = [&](bool paintBetween) {
+            open(hundredSeconds());
+            frame->runCommand(c.mode);
+            settle();
+            for (const Step& s : c.painted) {
+                s();
+                gw->repaint();
+            }
+            for (const Step& s : c.queued) {
+                s();
+                if (paintBetween)
+                    gw->repaint();
+            }
+            Outcome o { onScreen(gw), g().m_nZoomLevel, g().CurrentLevel().dDispStart, g().CurrentLevel().dDispEnd,
+                        g().CurrentLevel().dTop[0], gw->horizontalBar()->isVisible(), gw->verticalBar()->isVisible() };
+            sendMouse(gw, QEvent::MouseButtonRelease, QPoint(2, 2), Qt::NoButton);
+            frame.reset();
+            return o;
+        };
+        const Outcome painted = run(true);
+        const Outcome queued = run(false);
+        EXPECT_EQ(painted.level, c.level);
+        EXPECT_EQ(queued.level, painted.level);
+        EXPECT_DOUBLE_EQ(queued.start, painted.start);
+        EXPECT_DOUBLE_EQ(queued.end, painted.end);
+        EXPECT_DOUBLE_EQ(queued.top, painted.top);
+        EXPECT_EQ(queued.hBar, painted.hBar);
+        EXPECT_EQ(queued.vBar, painted.vBar);
+        const int differing = differingPixels(queued.screen, painted.screen);
+        EXPECT_EQ(differing, 0);
+        if (differing != 0) {
+            painted.screen.save(out + "/viewer_queued_input_failed_painted.png");
+            queued.screen.save(out + "/viewer_queued_input_failed_queued.png");
+        }
+        if (c.name == "X box of 8 s, then a click") {
+            EXPECT_TRUE(queued.screen.save(out + "/viewer_queued_x_box_then_click.png"));
+        }
+    }
+}
+
+// A zoomed picture leaves a strip to each bar it shows. Nothing of the picture before the
+// zoom may stay on the screen there: the bars fill their strips, and the corner between two
+// bars is filled.
+TEST_F(ZoomWindow, ScrollBarsFillTheStripsAZoomedPictureLeaves)
+{
+    constexpr int kStrip = 17; // a scroll bar's thickness
+    // Channel 12's title runs to the right edge of the window, so the full view has ink in
+    // the strip the vertical bar will take; the same file with a short title has none.
+    auto file = [](const std::string& name) {
+        std::vector<crafted::Channel> chans(12, { "", "mV", 100.0f, 0.0f });
+        chans[11] = { name, "WWWWWW", 100.0f, 0.0f };
+        crafted::Bytes f = crafted::header(2, chans);
+        for (long long s = 0; s < 100; ++s)
+            crafted::addRecord(f, wordAt(s), std::vector<float>(12, static_cast<float>(s)));
+        return f;
+    };
+    auto inkIn = [](const QImage& p, const QRect& area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += p.pixel(x, y) != qRgb(255, 255, 255);
+        return n;
+    };
+    // The widest graph window up to the view's width at which the long title reaches the
+    // strip: the title's place depends on the plot's width, its length on the font.
+    open(file("WWWWWWWWWW"));
+    int width = gw->width();
+    for (; width > 400; width -= 5) {
+        gw->resize(width, gw->height());
+        settle();
+        const QImage full = gw->lastPicture();
+        if (inkIn(full, QRect(full.width() - kStrip, 0, kStrip, full.height())) > 0)
+            break;
+    }
+    ASSERT_GT(width, 400) << "no width puts the title into the strip";
+
+    const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(out);
+    struct Zoom {
+        const char* name;
+        int command;
+        bool h, v;
+    };
+    for (const Zoom& z : { Zoom { "y", ID_ZOOM_Y, false, true }, Zoom { "x", ID_ZOOM_X, true, false },
+                           Zoom { "xy", ID_ZOOM_XY, true, true } }) {
+        SCOPED_TRACE(z.name);
+        std::map<std::string, QImage> screens;
+        for (const std::string name : { "WWWWWWWWWW", "" }) {
+            open(file(name));
+            gw->resize(width, gw->height());
+            settle();
+            frame->runCommand(z.command);
+            drag({ L() + Wp() / 10, T() + Hp() / 10 }, { L() + Wp() / 2, T() + Hp() / 2 });
+            ASSERT_EQ(g().m_nZoomLevel, 1);
+            const QImage screen = onScreen(gw);
+            const int w = screen.width(), h = screen.height();
+            EXPECT_EQ(gw->verticalBar()->isVisible(), z.v);
+            EXPECT_EQ(gw->horizontalBar()->isVisible(), z.h);
+            if (z.v) {
+                EXPECT_EQ(gw->verticalBar()->geometry(), QRect(w - kStrip, 0, kStrip, h - (z.h ? kStrip : 0)));
+            }
+            if (z.h) {
+                EXPECT_EQ(gw->horizontalBar()->geometry(), QRect(0, h - kStrip, w - (z.v ? kStrip : 0), kStrip));
+            }
+            if (z.h && z.v) {
+                EXPECT_EQ(screen.pixelColor(w - 9, h - 9), gw->palette().color(QPalette::Window));
+            }
+            // The strips as the screen shows them, the picture left out.
+            QImage strips = screen;
+            QPainter(&strips).fillRect(0, 0, w - (z.v ? kStrip : 0), h - (z.h ? kStrip : 0), Qt::white);
+            screens[name] = strips;
+            if (!name.empty()) {
+                EXPECT_TRUE(screen.save(out + QStringLiteral("/viewer_zoom_%1_bar_strips.png").arg(z.name)));
+            }
+        }
+        EXPECT_EQ(differingPixels(screens["WWWWWWWWWW"], screens[""]), 0);
+    }
 }

@@ -197,7 +197,12 @@ CMultiPagePreviewView::CMultiPagePreviewView(QWidget* parent, PreviewJob job, Pr
 QSize CMultiPagePreviewView::pageScreenSize() const {
     const double dpiX = logicalDpiX();
     const double dpiY = logicalDpiY();
-    return {static_cast<int>(m_job.pageInches.width() * dpiX), static_cast<int>(m_job.pageInches.height() * dpiY)};
+    // A printer's page of no size or of absurd inches is held within the pixels a drawing
+    // takes, so that the layout's sums of page sizes stay integers.
+    using vx::drawing::kCoordinateLimit;
+    using vx::drawing::truncateInto;
+    return {truncateInto<int>(m_job.pageInches.width() * dpiX, 0, kCoordinateLimit),
+            truncateInto<int>(m_job.pageInches.height() * dpiY, 0, kCoordinateLimit)};
 }
 
 void CMultiPagePreviewView::relayout() {
