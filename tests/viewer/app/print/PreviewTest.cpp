@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -173,6 +175,30 @@ TEST(PrintPreview, PagesSetupAndKeys) {
     QTest::qWait(50);
     EXPECT_GT(rig.order.size(), before);
     EXPECT_TRUE(view.grab().save(shot("print_preview_after_setup")));
+}
+
+
+// A printer may report a page of no size or of absurd inches: the preview opens, shows a
+// page and pages through it, with every size converted to whole pixels held in range.
+// (A page held at the far end of the range takes seconds to draw and is left out here.)
+TEST(PrintPreview, PagesOfAbsurdSizesOpen) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const QSizeF inches : {QSizeF(nan, nan), QSizeF(-inf, 8.5), QSizeF(-1e30, -1e30), QSizeF(0, 0),
+                                QSizeF(11.0, 8.5)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2 in").arg(inches.width()).arg(inches.height()).toStdString());
+        Rig rig;
+        PreviewJob job = rig.job();
+        job.pageInches = inches;
+        CMultiPagePreviewView view(nullptr, job, rig.texts);
+        view.resize(1000, 600);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QTest::qWait(20);
+        QTest::keyClick(&view, Qt::Key_PageDown);
+        EXPECT_EQ(view.layout().currentPage(), 4);
+        EXPECT_FALSE(view.grab().isNull());
+    }
 }
 
 } // namespace
