@@ -43,6 +43,11 @@ bool isTransfer(int code)
 
 } // namespace
 
+QString transferInProgressCaption(int code)
+{
+    return code == CommMode::ParamDownload ? kDownloading : kUploading;
+}
+
 RecorderLink::RecorderLink(
     SerialPort& port, MainGrids& grids, LinkHost& host, Globals& g, QString programFolder, QObject* parent)
     : QObject(parent)

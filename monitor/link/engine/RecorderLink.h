@@ -77,6 +77,10 @@ public:
     virtual void showSelectedMeter(const QString& text) = 0;
 };
 
+// The editor's message line while a transfer runs: "Parameter Uploading(VX300==>PC) ..."
+// for CommMode::ParamUpload, "Parameter Downloading(PC==>VX300) ..." for ParamDownload.
+QString transferInProgressCaption(int code);
+
 class RecorderLink : public QObject
 {
     Q_OBJECT

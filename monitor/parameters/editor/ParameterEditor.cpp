@@ -212,10 +212,11 @@ void frmVX_Parameter::btnDownload_Click()
 
 void frmVX_Parameter::postTransfer(int code)
 {
-    // The bar shows this transfer from its start: the link writes it only after a reply,
-    // and until then (a recorder that has fallen silent is asked again and again) it would
-    // show what the last transfer left.
+    // The bar and the message line show this transfer from its start: the link writes them
+    // only after a reply, and until then (a recorder that has fallen silent is asked again
+    // and again) they would show what the last transfer left.
     setProgress(0, QStringLiteral("0%"));
+    setMessage(transferInProgressCaption(code));
     mG.gCommModeReq = code;
 }
 

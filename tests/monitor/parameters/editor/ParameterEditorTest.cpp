@@ -503,9 +503,10 @@ TEST(ParameterEditor, SilentRecorderDuringUploadIsNamedOnTheMessageLine)
 }
 
 // Every Upload and Download starts the progress bar at 0, not at what the last transfer
-// left: while a recorder that has fallen silent is being asked again, the bar shows that
-// nothing of this transfer has come yet.
-TEST(ParameterEditor, EveryTransferStartsTheProgressBarAtZero)
+// left, and the message line at the transfer's in-progress caption, not at the last one's
+// "Complete": while a recorder that has fallen silent is being asked again, both show that
+// this transfer runs and nothing of it has come yet.
+TEST(ParameterEditor, EveryTransferStartsAtZeroWithItsInProgressCaption)
 {
     vx::monitor::test::Rig line;
     ASSERT_NO_FATAL_FAILURE(monitorOneRecorder(line));
@@ -516,9 +517,11 @@ TEST(ParameterEditor, EveryTransferStartsTheProgressBarAtZero)
     struct Case {
         QPushButton* button;
         const char* complete;
+        const char* running;
     };
-    for (const Case& c : {Case{w.btnUpload, "Parameter Upload(VX300==>PC) Complete"},
-                          Case{w.btnDownload, "Parameter Download(PC==>VX300) Complete"}}) {
+    for (const Case& c : {Case{w.btnUpload, "Parameter Upload(VX300==>PC) Complete", "Parameter Uploading(VX300==>PC) ..."},
+                          Case{w.btnDownload, "Parameter Download(PC==>VX300) Complete",
+                               "Parameter Downloading(PC==>VX300) ..."}}) {
         SCOPED_TRACE(c.complete);
         line.recorders[1].answering = true;
         c.button->click();
@@ -529,6 +532,7 @@ TEST(ParameterEditor, EveryTransferStartsTheProgressBarAtZero)
         c.button->click();
         EXPECT_EQ(w.GaugetteCtl1->value(), 0);
         EXPECT_EQ(w.GaugetteCtl1->text(), "0%");
+        EXPECT_EQ(w.lblMsg->text(), c.running);
         ASSERT_TRUE(line.runUntil([&] { return w.lblMsg->text() == "Meter [1] does not answer. Try 2 ..."; }));
         EXPECT_EQ(w.GaugetteCtl1->value(), 0);
         EXPECT_EQ(w.GaugetteCtl1->text(), "0%");
