@@ -433,6 +433,9 @@ void frmVX_Main::setPortCaptions(bool open)
 {
     mOnlinePortOpen->setText(QString::fromLatin1(open ? kPortCloseCaption : kPortOpenCaption));
     btnMenu[3]->setText(QString::fromLatin1(open ? "Port Close" : "Port Open"));
+    // "Port Status" says what the port is, not what the menu offers: it is where a Port
+    // Open that opened nothing shows.
+    StatusBar1->setPanelText(3, QString::fromLatin1(open ? "OPEN" : "CLOSE"));
 }
 
 void frmVX_Main::mOnlinePortOpen_Click()

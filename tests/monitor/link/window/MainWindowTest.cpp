@@ -964,3 +964,50 @@ TEST_F(MainWindowTest, StatusGridNgReadsOnItsBlackBackColour)
     QDir().mkpath(out);
     EXPECT_TRUE(w.sprdStatusView->grab().save(out + "/status-grid-ng.png"));
 }
+
+// The "Port Status" panel says whether the port is open, whatever opened or closed it: a
+// Port Open that failed leaves it "CLOSE", as the start does.
+TEST_F(MainWindowTest, PortStatusPanelFollowsThePort)
+{
+    ASSERT_TRUE(writeFile(folder() + "/CFG/SetEnv.INI", "O\t\r\n"));
+    MainWindowSetup s = setup();
+    s.linkIntervals = {1, 150, 2};
+    frmVX_Main w(std::move(s));
+    auto* port = fakes[0];
+    port->setResponder([](const QByteArray& request) { return answerAsRecorder(request, 1); });
+    const auto panel = [&] { return w.StatusBar1->panelText(3); };
+    const auto waitUntil = [](const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 10000)
+            QTest::qWait(5);
+        return done();
+    };
+    EXPECT_EQ(panel(), "CLOSE") << "at start";
+
+    port->failNextOpen(16);
+    w.mOnlinePortOpen_Click();
+    ASSERT_FALSE(port->isOpen());
+    EXPECT_EQ(panel(), "CLOSE") << "after a Port Open that failed";
+    EXPECT_EQ(w.mOnlinePortOpen->text(), "&Port Open");
+
+    w.mOnlinePortOpen_Click();
+    ASSERT_TRUE(port->isOpen());
+    EXPECT_EQ(panel(), "OPEN") << "after Port Open";
+    ASSERT_TRUE(waitUntil([&] { return w.grids().sprdStatus.text(1, 2) == "OK"; }));
+    EXPECT_EQ(panel(), "OPEN") << "while the recorder answers";
+
+    w.mOnlinePortOpen_Click();
+    ASSERT_FALSE(port->isOpen());
+    EXPECT_EQ(panel(), "CLOSE") << "after Port Close";
+
+    w.mOnlinePortOpen_Click();
+    ASSERT_TRUE(port->isOpen());
+    EXPECT_EQ(panel(), "OPEN") << "after a second Port Open";
+    ASSERT_TRUE(waitUntil([&] { return w.grids().sprdStatus.text(1, 2) == "OK"; }));
+    port->close(); // as a removed device would, without Port Close
+    ASSERT_TRUE(waitUntil([&] { return !w.portMenuSaysClose(); }));
+    EXPECT_EQ(w.StatusBar1->panelText(4), "Port [COM1] ==> Device Lost");
+    EXPECT_EQ(panel(), "CLOSE") << "after the device was lost";
+    EXPECT_EQ(statusPanels(w)[0], "COM1") << "the other panels keep their texts";
+}
