@@ -184,7 +184,7 @@ void frmVX_Parameter::btnUpload_Click()
     const QString fw = statusText(StatusCol::FwVersion);
     auto& p = mSheet.sprdP;
     auto& ch = mSheet.sprdP_CH;
-    const bool newLayout = fw.isEmpty() || mSheet.gParamVersion >= kVersionFormulas;
+    const bool newLayout = fw.isEmpty() || hasFormulas(mSheet.gParamVersion);
     p.setRowHidden(CommonRow::RECORD_WITH_BUFFER, newLayout);
     p.setRowHidden(CommonRow::CH_SETUP_PWD, !newLayout);
     for (int r = ChannelRow::MATH_FTYPE; r <= ChannelRow::MATH_B_CONST; ++r)
@@ -275,7 +275,7 @@ void frmVX_Parameter::openFile(const QString& path)
         return;
     }
     lblFName->setText(path);
-    setGridHeightsTwips(mSheet.gParamVersion >= kVersionFormulas ? kGridHeightShort : kGridHeightTall);
+    setGridHeightsTwips(hasFormulas(mSheet.gParamVersion) ? kGridHeightShort : kGridHeightTall);
     mG.gParamChCount = mSheet.gParamChCount;
     mG.gParamVersion = vx::cFormat("%.2f", mSheet.gParamVersion).c_str();
 }

@@ -8,6 +8,7 @@
 #include "viewer/app/ViewerCommands.h"
 
 #include "../engine/Crafted.h"
+#include "tests/support/Pixels.h"
 
 #include <QDir>
 #include <QPainter>
@@ -546,11 +547,7 @@ TEST_F(ZoomWindow, ScrollBarsFillTheStripsAZoomedPictureLeaves)
         return f;
     };
     auto inkIn = [](const QImage& p, const QRect& area) {
-        int n = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                n += p.pixel(x, y) != qRgb(255, 255, 255);
-        return n;
+        return vx::test::countPixels(p, [](const QColor& c) { return c != QColor(Qt::white); }, area);
     };
     // The widest graph window up to the view's width at which the long title reaches the
     // strip: the title's place depends on the plot's width, its length on the font.
