@@ -98,6 +98,8 @@ public:
 
     void setIntervals(const Intervals& iv);
     const Intervals& intervals() const { return mIv; }
+    // The reply time-out as it is armed, for whoever must check its kind and interval.
+    const QTimer& replyTimeOut() const { return mTmrRxTimeout; }
 
     // The editor registers its controls while it is open and passes nullptr when it
     // closes; progress arriving without a sink is dropped.

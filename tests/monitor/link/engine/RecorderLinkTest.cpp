@@ -519,13 +519,21 @@ TEST(RecorderLink, TransferToASilentRecorderSaysSoAndKeepsTrying)
         rig.link.setWriteDataBuilder(
             [](const RequestShape& s, const Globals&) { return QByteArray(2 * s.count, '\0'); });
         toCycle(rig, 0, 2, 11);
-        int answers = 0; // replies the recorder still gives; -1 all of them
+        // The recorder is silent but for the one request numbered `answerOnly` (counted
+        // from 1 over all the requests of the port) and, once `answerAll` holds, every one.
+        // Whether a request is answered is thus fixed when it goes out, whatever the test
+        // is doing then.
+        qsizetype answerOnly = 0;
+        bool answerAll = false;
         rig.port.setResponder([&](const QByteArray& req) -> std::optional<FakeReply> {
-            if (answers == 0)
+            if (!answerAll && rig.port.requests().size() != answerOnly)
                 return std::nullopt;
-            if (answers > 0)
-                --answers;
             return rig.respond(req);
+        });
+        qsizetype messagesBeforeAnswer = -1; // the messages there were when it went out
+        QObject::connect(&rig.link, &RecorderLink::requestSent, &rig.link, [&] {
+            if (rig.port.requests().size() == answerOnly)
+                messagesBeforeAnswer = rig.sink.message.size();
         });
         const auto noAnswer = [](int t) {
             return QStringLiteral("Meter [1] does not answer. Try %1 ...").arg(t);
@@ -540,14 +548,22 @@ TEST(RecorderLink, TransferToASilentRecorderSaysSoAndKeepsTrying)
         for (const Sent& s : rig.sentFrom(from))
             EXPECT_EQ(s, (Sent { c.code, 1 }));
 
-        // One reply: the progress text is back; the next request counts its own tries.
-        const qsizetype seen = rig.sink.message.size();
-        answers = 1;
-        ASSERT_TRUE(rig.runUntil([&] { return rig.sink.message.size() >= seen + 2; }, 20000));
-        EXPECT_EQ(rig.sink.message.mid(seen, 2), QStringList({ QString::fromLatin1(c.progress), noAnswer(2) }));
+        // One reply, to the next request that goes out: the progress text is back; the
+        // request after it counts its own tries. The request under way may still time out
+        // first, and counts on.
+        answerOnly = rig.port.requests().size() + 1;
+        ASSERT_TRUE(rig.runUntil(
+            [&] { return messagesBeforeAnswer >= 0 && rig.sink.message.size() >= messagesBeforeAnswer + 2; },
+            20000));
+        QStringList tries;
+        for (int t = 2; t < 2 + messagesBeforeAnswer; ++t)
+            tries << noAnswer(t);
+        EXPECT_EQ(rig.sink.message.mid(0, messagesBeforeAnswer), tries);
+        EXPECT_EQ(rig.sink.message.mid(messagesBeforeAnswer, 2),
+                  QStringList({ QString::fromLatin1(c.progress), noAnswer(2) }));
         EXPECT_EQ(rig.sink.percent.size(), 1);
 
-        answers = -1;
+        answerAll = true;
         ASSERT_TRUE(rig.runUntil([&] { return rig.sink.message.last() == QLatin1String(c.complete); }, 20000));
         EXPECT_EQ(rig.sink.percent.last(), 100);
     }
@@ -558,7 +574,6 @@ TEST(RecorderLink, ClockWriteIsFollowedByAParameterRead)
     Rig rig;
     toCycle(rig, 4, 2, 11); // 4 channels
     rig.g.gParamReadDone = false;
-    const int logRows = rig.grids.sprdComm.rowCount();
     QByteArray data(26, '\0');
     data[1] = 1;
     rig.g.gTxFrame = buildWriteFrame(1, 40018, data);
@@ -571,10 +586,26 @@ TEST(RecorderLink, ClockWriteIsFollowedByAParameterRead)
     EXPECT_EQ(got, cat({ seq({ 601 }, 1), range(100, 104, 1), seq({ 11 }, 1) }));
     EXPECT_EQ(rig.frames[from], rig.g.gTxFrame);
     EXPECT_TRUE(rig.port.requests().contains(rig.g.gTxFrame));
-    // The link logs the frame when it sends it (the dialog logs nothing), then the reply.
-    EXPECT_EQ(rig.grids.sprdComm.text(logRows + 1, 0), "SEND");
-    EXPECT_EQ(rig.grids.sprdComm.text(logRows + 1, 4), "52");
-    EXPECT_EQ(rig.grids.sprdComm.text(logRows + 2, 0), "RECV");
+    // The link logs the frame once, when it sends it (the dialog logs nothing), and its
+    // reply right after it. The rows are found by the frame they hold: the exchange under
+    // way when the write was posted is logged before it.
+    const Grid& log = rig.grids.sprdComm;
+    const auto rowHolds = [&](int row, const QByteArray& frame) {
+        for (int i = 0; i < frame.size(); ++i) {
+            if (log.text(row, i + 1) != QString::fromLatin1(frame.mid(i, 1).toHex().toUpper()))
+                return false;
+        }
+        return true;
+    };
+    std::vector<int> clockRows;
+    for (int row = 1; row <= log.rowCount(); ++row) {
+        if (log.text(row, 0) == "SEND" && rowHolds(row, rig.g.gTxFrame))
+            clockRows.push_back(row);
+    }
+    ASSERT_EQ(clockRows.size(), 1u);
+    EXPECT_EQ(log.text(clockRows[0], 4), "52");
+    EXPECT_EQ(log.text(clockRows[0] + 1, 0), "RECV");
+    EXPECT_TRUE(rowHolds(clockRows[0] + 1, rig.g.gTxFrame.left(6))); // the write's echo
     EXPECT_EQ(rig.recorders[1].regs[40018], 1);
 }
 
@@ -934,29 +965,41 @@ TEST(RecorderLink, AlarmChangeInTheCycleWritesTheAlarmFileAndSelectionReadsItBac
 // ---------------------------------------------------------------------------------------
 // The reply time-out
 
-// The time-out is 1000 ms to within a few milliseconds: it never fires early (a reply on
-// its way at 960 ms is taken) and a reply after it (1030 ms) is never taken for the request
-// that timed out.
-TEST(RecorderLink, ReplyTimeOutIsOneSecondWithinAFewMilliseconds)
+// The time-out is a precise single-shot timer of 1000 ms that never fires early. How close
+// it comes to 1000 ms on an idle machine is a figure of the link benchmark: a busy machine
+// can hold up any event of the loop, which says nothing about the timer. That a reply on
+// its way at 960 ms is taken and one at 1030 ms is not is the next test.
+TEST(RecorderLink, ReplyTimeOutIsAPreciseSecondThatNeverFiresEarly)
 {
     Rig rig;
     rig.link.setIntervals({ 1, 1000, 2 });
     rig.setMeters({ 1 });
     rig.recorders[1].answering = false;
+    // Each wait is measured from an instant no later than the start of the time-out: from
+    // before Port Open, then from the end of the exchange before, whose next request goes
+    // out at a later tick of the loop.
     QElapsedTimer clock;
     std::vector<qint64> waits;
+    int inFlight = 0;
+    const QTimer& timeOut = rig.link.replyTimeOut();
     QObject::connect(&rig.link, &RecorderLink::requestSent, &rig.link, [&](int, int, const QByteArray&) {
+        ++inFlight;
+        EXPECT_TRUE(timeOut.isActive());
+        EXPECT_TRUE(timeOut.isSingleShot());
+        EXPECT_EQ(timeOut.interval(), 1000);
+        EXPECT_EQ(timeOut.timerType(), Qt::PreciseTimer);
+    });
+    QObject::connect(&rig.link, &RecorderLink::exchangeDone, &rig.link, [&] {
+        waits.push_back(clock.nsecsElapsed());
         clock.start();
     });
-    QObject::connect(&rig.link, &RecorderLink::exchangeDone, &rig.link, [&] { waits.push_back(clock.nsecsElapsed()); });
+    clock.start();
     rig.open();
-    ASSERT_TRUE(rig.runUntil([&] { return waits.size() >= 3; }, 8000));
-    // Never early; and at least one wait within a few milliseconds (a busy machine can hold
-    // up any one event of the loop, which says nothing about the timer).
+    ASSERT_TRUE(rig.runUntil([&] { return waits.size() >= 3; }, 20000));
+    EXPECT_GE(inFlight, 3);
     for (qint64 ns : waits)
-        EXPECT_GE(ns, 999'000'000) << ns;
-    EXPECT_LE(*std::min_element(waits.begin(), waits.end()), 1'060'000'000);
-    EXPECT_EQ(rig.counter(1, CommStateCol::TimeOver), 3);
+        EXPECT_GE(ns, 1'000'000'000) << ns;
+    EXPECT_EQ(rig.counter(1, CommStateCol::TimeOver), int(waits.size()));
 }
 
 TEST(RecorderLink, ReplyJustBeforeTheTimeOutIsTakenAndJustAfterIsNot)
