@@ -19,9 +19,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -602,5 +604,139 @@ TEST_F(ZoomWindow, ScrollBarsFillTheStripsAZoomedPictureLeaves)
             }
         }
         EXPECT_EQ(differingPixels(screens["WWWWWWWWWW"], screens[""]), 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The mouse wheel over a scroll bar
+
+namespace {
+
+// A wheel turned over the middle of a bar: 120 is a notch, negative is towards the user.
+void sendWheel(QWidget* bar, QPoint angle, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF at(bar->width() / 2.0, bar->height() / 2.0);
+    QWheelEvent e(at, bar->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &e);
+}
+
+} // namespace
+
+// A wheel over a bar scrolls the graph as the bar's arrows do: wheelScrollLines() line steps
+// a notch (a page with Ctrl or Shift), in the bar's wheel direction, partial notches adding
+// up. The thumb never leaves the graph's place, so an arrow clicked after the wheel goes on
+// from where both are. Each case runs on two new windows, one turned by the wheel and one
+// stepped by the arrows.
+TEST_F(ZoomWindow, WheelOverAScrollBarStepsAsItsArrowsDo)
+{
+    using Action = QAbstractSlider::SliderAction;
+    const int n = QApplication::wheelScrollLines();
+    ASSERT_GT(n, 0);
+    const QPoint down(0, -120), up(0, 120), quarterDown(0, -30), tiltRight(-120, 0);
+    // `events` wheel events of `angle`, and what the same scrolling is on the arrows.
+    struct Turn {
+        QPoint angle;
+        int events;
+        Qt::KeyboardModifiers modifiers;
+        Action arrow;
+        int arrows;
+    };
+    const Action forward = QAbstractSlider::SliderSingleStepAdd, back = QAbstractSlider::SliderSingleStepSub;
+    struct Case {
+        const char* name;
+        int mode;
+        bool vertical; // the bar turned over
+        std::vector<Turn> turns;
+        bool paintBetween; // a paint after each event, or all of them back to back
+    };
+    const std::vector<Case> cases = {
+        { "X: three notches forward, one back", ID_ZOOM_X, false,
+          { { down, 3, {}, forward, 3 * n }, { up, 1, {}, back, n } }, true },
+        { "X: back to back, quarter notches and a tilt", ID_ZOOM_X, false,
+          { { quarterDown, 8, {}, forward, 2 * n }, { up, 1, {}, back, n }, { tiltRight, 2, {}, forward, 2 * n } },
+          false },
+        { "X: past the end of the data", ID_ZOOM_X, false, { { down, 12, {}, forward, 12 * n } }, true },
+        { "X: Ctrl and Shift turn pages", ID_ZOOM_X, false,
+          { { down, 1, Qt::ControlModifier, QAbstractSlider::SliderPageStepAdd, 1 },
+            { down, 1, Qt::ShiftModifier, QAbstractSlider::SliderPageStepAdd, 1 },
+            { up, 1, Qt::ShiftModifier, QAbstractSlider::SliderPageStepSub, 1 } },
+          true },
+        { "Y: three notches down, one up", ID_ZOOM_Y, true,
+          { { down, 3, {}, forward, 3 * n }, { up, 1, {}, back, n } }, true },
+        { "Y: back to back, up past the top", ID_ZOOM_Y, true,
+          { { down, 2, {}, forward, 2 * n }, { up, 8, {}, back, 8 * n } }, false },
+        { "XY: the horizontal bar", ID_ZOOM_XY, false,
+          { { down, 2, {}, forward, 2 * n }, { up, 1, {}, back, n } }, true },
+        { "XY: the vertical bar, back to back", ID_ZOOM_XY, true,
+          { { down, 3, {}, forward, 3 * n }, { up, 1, {}, back, n } }, false },
+    };
+
+    const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(out);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Outcome {
+            QImage screen;
+            double start, end, top, bottom;
+            int value, slider, position;
+        };
+        auto bar = [&] { return c.vertical ? gw->verticalBar() : gw->horizontalBar(); };
+        // The bar as the input left it, before a paint of the whole window sets it anew.
+        auto outcome = [&] {
+            const int value = bar()->value(), slider = bar()->sliderPosition();
+            settle();
+            const ZoomLevel& z = g().CurrentLevel();
+            const auto* a = c.vertical ? gw->verticalAdaptor() : gw->horizontalAdaptor();
+            return Outcome { onScreen(gw), z.dDispStart, z.dDispEnd, z.dTop[0], z.dBottom[0], value, slider, a->position() };
+        };
+        // What the wheel or the arrows leave, and what one arrow step back leaves after it.
+        auto run = [&](bool wheel) {
+            open(dayFile());
+            frame->runCommand(c.mode);
+            drag({ L() + Wp() / 4, T() + 3 * Hp() / 10 }, { L() + Wp() / 2, T() + 6 * Hp() / 10 });
+            EXPECT_EQ(g().m_nZoomLevel, 1);
+            EXPECT_TRUE(bar()->isVisible());
+            const Outcome zoomed = outcome();
+            for (const Turn& t : c.turns) {
+                for (int k = 0; k < (wheel ? t.events : t.arrows); ++k) {
+                    if (wheel)
+                        sendWheel(bar(), t.angle, t.modifiers);
+                    else
+                        bar()->triggerAction(t.arrow);
+                    // The paints that are due, as the screen would do them.
+                    if (!wheel || c.paintBetween)
+                        QCoreApplication::processEvents();
+                }
+            }
+            const Outcome turned = outcome();
+            bar()->triggerAction(back);
+            const Outcome stepped = outcome();
+            frame.reset();
+            return std::array<Outcome, 3> { zoomed, turned, stepped };
+        };
+        const auto byWheel = run(true);
+        const auto byArrows = run(false);
+        // The case scrolls: the arrows moved the graph.
+        EXPECT_NE(byArrows[1].position, byArrows[0].position);
+        for (const int k : { 1, 2 }) {
+            SCOPED_TRACE(k == 1 ? "after the wheel" : "after one more arrow step");
+            const Outcome &w = byWheel[k], &a = byArrows[k];
+            EXPECT_DOUBLE_EQ(w.start, a.start);
+            EXPECT_DOUBLE_EQ(w.end, a.end);
+            EXPECT_DOUBLE_EQ(w.top, a.top);
+            EXPECT_DOUBLE_EQ(w.bottom, a.bottom);
+            EXPECT_EQ(w.position, a.position);
+            EXPECT_EQ(w.value, w.position);
+            EXPECT_EQ(w.slider, w.position);
+            const int differing = differingPixels(w.screen, a.screen);
+            EXPECT_EQ(differing, 0);
+            if (differing != 0) {
+                w.screen.save(out + "/viewer_wheel_failed_wheel.png");
+                a.screen.save(out + "/viewer_wheel_failed_arrows.png");
+            }
+        }
+        if (c.mode == ID_ZOOM_XY && c.vertical) {
+            EXPECT_TRUE(byWheel[1].screen.save(out + "/viewer_wheel_xy_vertical_bar.png"));
+        }
     }
 }
