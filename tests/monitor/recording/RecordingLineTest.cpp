@@ -83,7 +83,10 @@ TEST(RecordingOnTheLine, OneFilePerAnsweringRecorderWithTheSimulatorsValues)
         }
     });
     tmrDSave.start();
-    QTest::qWait(3600);
+    // Three records of each recorder, one a second: a busy machine can hold the timer and
+    // the link back for a while, so the test waits for the records, not a fixed time.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return written[1].size() >= 3 && written[2].size() >= 3; }, 30000))
+        << written[1].size() << " " << written[2].size();
     tmrDSave.stop();
     rig.link.stop();
     port.close();

@@ -87,8 +87,9 @@ void watchNextOverview(frmVX_Main& mainWindow, Seen& seen, const QString& png)
             seen.saved = w->grab().save(png);
             w->btnClose->click();
         });
-        // Never leave the test stuck in the modal loop.
-        QTimer::singleShot(5000, w, [w] { w->reject(); });
+        // Never leave the test stuck in the modal loop; long enough for two ticks on a busy
+        // machine, which can hold the window's timer back for a good while.
+        QTimer::singleShot(60000, w, [w] { w->reject(); });
     });
 }
 

@@ -250,7 +250,7 @@ TEST(OverviewWindow, TheTimerRefreshesWithoutHelp)
     QObject::connect(&pv.tmrRefresh, &QTimer::timeout, [&] { ++pvTicks; });
     main.sprdMon.setText(2, MonCol::pv(1), QStringLiteral("42.5"));
     main.sprdMon.setText(4, MonCol::LinkState, QStringLiteral("NG"));
-    EXPECT_TRUE(runUntil([&] { return multiTicks >= 1 && pvTicks >= 1; }, 3000));
+    EXPECT_TRUE(runUntil([&] { return multiTicks >= 1 && pvTicks >= 1; }, 10000));
     EXPECT_EQ(multi.grid.text(2, MultiCol::pv(1)), "42.5");
     EXPECT_EQ(multi.grid.backColor(4, MultiCol::Comm), kOverviewRed);
     EXPECT_EQ(pv.grid.text(2, PvCol::pv(1)), "42.5");
@@ -287,7 +287,7 @@ TEST(OverviewWindow, MainWindowCommandsOpenThemModallyOverIt)
             seenTitle = w->windowTitle();
             overMain = w->parentWidget() == &mainWindow;
             seenCentre = w->frameGeometry().center();
-            runUntil([&] { return w->grid.rowCount() == int(line.size()); }, 3000);
+            runUntil([&] { return w->grid.rowCount() == int(line.size()); }, 10000);
             seenRows = w->grid.rowCount();
             w->btnClose->click();
         });

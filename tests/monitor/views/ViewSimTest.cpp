@@ -52,7 +52,7 @@ std::vector<Seen> watchView(frmVX_Main& w, void (frmVX_Main::*command)(), int ch
             }
             seen.push_back(s);
         });
-        runUntil([&] { return view.refreshCount() >= refreshes; }, 5000, 10);
+        runUntil([&] { return view.refreshCount() >= refreshes; }, 20000, 10);
     });
     EXPECT_TRUE(opened);
     return seen;

@@ -13,7 +13,9 @@ import subprocess
 import sys
 import tempfile
 import time
+import types
 import unittest
+from unittest import mock
 
 import serial
 
@@ -75,13 +77,17 @@ class Line:
             subprocess.run([START_LINE, "--dir", self.dir, "stop"], timeout=30)
             shutil.rmtree(self.dir, ignore_errors=True)
 
-    def exchange(self, request, expected=None, wait=1.0):
+    # How long an answer may take: the simulator runs as a process of its own, which a busy
+    # machine can hold up for a good while. An expected answer ends the wait when it is in.
+    ANSWER_WAIT = 10.0
+
+    def exchange(self, request, expected=None, wait=ANSWER_WAIT):
         """Sends the bytes and collects the answer until expected bytes or silence."""
         self.port.reset_input_buffer()
         self.port.write(request)
         return self.collect(expected, wait)
 
-    def collect(self, expected=None, wait=1.0):
+    def collect(self, expected=None, wait=ANSWER_WAIT):
         reply = b""
         deadline = time.monotonic() + wait
         while time.monotonic() < deadline:
@@ -182,23 +188,6 @@ class RecorderSimTest(unittest.TestCase):
             self.assertEqual(reply[:3], bytes.fromhex("01 03 04"))
             time.sleep(0.05)
 
-    def test_request_in_pieces(self):
-        # A 2 ms pause inside a frame is within the gap. A loaded machine can stretch the
-        # pause past the gap now and then (the recorder then rightly drops the pieces), so
-        # the exchange gets a few tries: what is tested is that a short pause is joined.
-        frame = read_request(5, 30001, 2)
-        replies = []
-        for _ in range(3):
-            self.line.port.reset_input_buffer()
-            self.line.port.write(frame[:3])
-            time.sleep(0.002)
-            self.line.port.write(frame[3:])
-            replies.append(self.line.collect(9)[:3])
-            if replies[-1]:
-                break
-            time.sleep(0.05)
-        self.assertEqual(replies[-1], bytes.fromhex("05 03 04"), replies)
-
     def test_common_parameters(self):
         words = self.read(1, 40001, 77)
         self.assertEqual(words[30], 1)  # 40031 RS232 machine number = the address
@@ -245,14 +234,18 @@ class RecorderSimTest(unittest.TestCase):
         self.assertEqual(self.read(1, 40018, 1), [1])
         self.line.exchange(bytes.fromhex("01 10 9C 52 00 01 02 00 00 F7 EB"), 8)
         self.assertEqual(self.read(1, 40018, 1), [0])
-        # Clock 2024-03-15 12:30:45; the recorder's clock then runs on from there.
+        # Clock 2024-03-15 12:30:45; the recorder's clock then runs on from there, by no more
+        # than the time since the write went out (and the part of a second it started in).
         frame = bytes.fromhex("01 10 9C 59 00 06 0C 07 E8 00 03 00 0F 00 0C 00 1E 00 2D 8A 11")
+        written = datetime.datetime(2024, 3, 15, 12, 30, 45)
+        start = time.monotonic()
         self.assertEqual(self.line.exchange(frame, 8), with_crc(bytes.fromhex("01 10 9C 59 00 06")))
         for first in (40025, 30003):
             words = self.read(1, first, 6)
+            since = datetime.timedelta(seconds=time.monotonic() - start)
             clock = datetime.datetime(*words)
-            self.assertLessEqual(abs(clock - datetime.datetime(2024, 3, 15, 12, 30, 45)),
-                                 datetime.timedelta(seconds=3))
+            self.assertGreaterEqual(clock, written - datetime.timedelta(seconds=1))
+            self.assertLessEqual(clock, written + since + datetime.timedelta(seconds=1))
         # Put it back on the PC clock for the other tests.
         now = datetime.datetime.now()
         self.line.exchange(write_request(1, 40025, [now.year, now.month, now.day, now.hour,
@@ -265,7 +258,8 @@ class RecorderSimTest(unittest.TestCase):
     def test_mbpoll_reads_and_writes(self):
         if shutil.which("mbpoll") is None:
             self.skipTest("mbpoll is not installed")
-        base = ["mbpoll", "-m", "rtu", "-b", "38400", "-P", "none", "-0", "-1", "-o", "1"]
+        # mbpoll's longest time-out, for a simulator held up on a busy machine.
+        base = ["mbpoll", "-m", "rtu", "-b", "38400", "-P", "none", "-0", "-1", "-o", "10"]
         self.line.port.close()
         try:
             out = subprocess.run(base + ["-a", "9", "-t", "4", "-r", "40201", "-c", "2",
@@ -285,6 +279,39 @@ class RecorderSimTest(unittest.TestCase):
         finally:
             self.line.port.open()
         self.assertEqual(self.read(9, 40215, 2), [3, 4])
+
+
+class GapFramerTest(unittest.TestCase):
+    """The simulator's framing on a clock the test sets: whether a pause inside a frame is
+    within the gap is then the test's to say, not the scheduler's of a busy machine."""
+
+    def setUp(self):
+        sys.path.insert(0, SIM_DIR)
+        import recorder_sim
+        from pymodbus.factory import ServerDecoder
+        self.sim = recorder_sim
+        self.decoder = ServerDecoder
+        self.now = 1000.0
+
+    def feed(self, pieces):
+        """Hands each (pause before it, bytes) to a new framer; the requests it decoded."""
+        got = []
+        clock = types.SimpleNamespace(monotonic=lambda: self.now)
+        with mock.patch.object(self.sim, "time", clock):
+            framer = self.sim.GapFramer(self.decoder())
+            for pause, data in pieces:
+                self.now += pause
+                framer.processIncomingPacket(data, got.append, [5], single=False)
+        return [(r.unit_id, r.function_code, r.address, r.count) for r in got]
+
+    def test_request_in_pieces(self):
+        # A 2 ms pause inside a frame is within the gap: the pieces make one request.
+        frame = read_request(5, 30001, 2)
+        self.assertEqual(self.feed([(0, frame[:3]), (0.002, frame[3:])]), [(5, 3, 30001, 2)])
+        # A pause past the gap drops the first piece: the rest alone is no request, and the
+        # next whole frame is taken as it is.
+        self.assertEqual(self.feed([(0, frame[:3]), (0.05, frame[3:]), (1.0, frame)]),
+                         [(5, 3, 30001, 2)])
 
 
 class RecorderModelTest(unittest.TestCase):

@@ -355,9 +355,11 @@ struct Soak {
         rig.grids.setMeterRows(rig.g.gMeterNo);
         keepCurMeter(rig.g);
         portOpen();
+        // The run ends with its requests; the time is only a bound for a link that stops
+        // polling, and is long, as a busy machine can slow the loop several times over.
         QElapsedTimer t;
         t.start();
-        while (requests < totalRequests && t.elapsed() < 20000) {
+        while (requests < totalRequests && t.elapsed() < 80000) {
             // The window acts while the port is closed or the link stopped as well, and
             // sooner or later opens the port again.
             if (!rig.port.isOpen() || stopped) {

@@ -31,8 +31,10 @@ public:
         port.setSettings(QStringLiteral("38400,N,8,1"));
     }
 
-    // Sends the request of a mode as the transmit tick would and waits for its reply.
-    ReplyResult exchange(int mode, QByteArray* frame)
+    // Sends the request of a mode as the transmit tick would and waits for its reply, as long
+    // as a simulator held up on a busy machine may take; a shorter wait where no reply is to
+    // come.
+    ReplyResult exchange(int mode, QByteArray* frame, int waitMs = 10000)
     {
         const auto req = buildRequest(mode, g, grids);
         if (!req)
@@ -44,7 +46,7 @@ public:
         port.setReceiveThreshold(req->shape.replyLength);
         port.transmit(req->frame, false);
         QByteArray received;
-        QDeadlineTimer deadline(1500);
+        QDeadlineTimer deadline(waitMs);
         ReplyResult r;
         while (!deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -110,7 +112,7 @@ TEST(ProtocolLine, EveryReadDecodedFromSimulator)
     EXPECT_EQ(g.gChCount, 6); // not the selected recorder
     g.gPollIdx = 2;
     QByteArray none;
-    EXPECT_EQ(link.exchange(99, &none).status, ReplyStatus::NeedMore);
+    EXPECT_EQ(link.exchange(99, &none, 1500).status, ReplyStatus::NeedMore);
 
     // Display data of the six channels of recorder 1.
     g.gPollIdx = 0;

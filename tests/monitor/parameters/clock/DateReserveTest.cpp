@@ -106,10 +106,12 @@ TEST(DateReserveDialog, InitialStateCommitsAndRefresh) {
     g.gCurMeterNo = 1;
     MainGrids grids;
     frmVX_DateReserve dlg(g, grids, nullptr, [] { return QDateTime(QDate(2024, 3, 15), QTime(12, 30, 45)); });
+    // The design text stands until the first tick of the one-second clock timer: read before
+    // the event loop runs, as a busy machine can hold showing the window up past that tick.
+    EXPECT_EQ(dlg.lblDateTime->text(), "2007-08-10 18:33:51");
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     EXPECT_EQ(dlg.windowTitle(), "DATE/TIME RESERVE SETUP");
-    EXPECT_EQ(dlg.lblDateTime->text(), "2007-08-10 18:33:51");
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(dlg.txtSYS[i]->text(), i == 0 ? "2007" : "8");
         EXPECT_EQ(dlg.txtRSV[i]->text(), i == 0 ? "2007" : "8");
@@ -170,8 +172,8 @@ TEST(DateReserveDialog, InitialStateCommitsAndRefresh) {
     QTest::qWait(120);
     EXPECT_EQ(dlg.txtRSV[0]->text(), "2024"); // no read ended yet
     g.gParamReadDone = true;
-    QTest::qWait(200);
-    EXPECT_FALSE(g.gParamReadDone);
+    // The refresh clears the flag once it has filled the fields.
+    ASSERT_TRUE(runUntil([&] { return !g.gParamReadDone; }, 10000));
     EXPECT_EQ(dlg.txtRSV[0]->text(), "2025");
     EXPECT_EQ(dlg.txtRSV[5]->text(), "58");
     EXPECT_EQ(dlg.txtSYS[1]->text(), "01");
@@ -217,7 +219,7 @@ TEST(DateReserveDialog, WritesReachTheSimulatorAndComeBack) {
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     // The refresh shows the recorder's reservation (off, 2024-01-01 00:00:00 in the simulator).
-    ASSERT_TRUE(runUntil([&] { return !g.gParamReadDone; }, 2000));
+    ASSERT_TRUE(runUntil([&] { return !g.gParamReadDone; }, 10000));
     EXPECT_EQ(dlg.txtRSV[0]->text(), "2024");
     EXPECT_EQ(vx::controls::backColor(dlg.btnRSV[1]), 0x0000FF00u);
 

@@ -5,6 +5,7 @@
 #include "monitor/parameters/editor/ChannelPageHook.h"
 #include "monitor/parameters/editor/ParameterEditor.h"
 #include "platform/controls/MyText.h"
+#include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,9 @@ TEST(ChannelPageHook, EditorClicksOpenTheChannelPage)
     ParamPageHooks hooks;
     installChannelPageHook(hooks);
     editor.setPageHooks(hooks);
-    QTest::qWait(200); // the editor's one-shot conversion on opening has run
+    // The editor's one-shot conversion on opening has run, and so cannot overwrite the set
+    // laid out below.
+    ASSERT_TRUE(vx::test::runUntil([&] { return !editor.tmrRefresh.isActive(); }, 10000));
     params::applyUploadLayout(editor.sheet(), 12, 1.16, QStringLiteral("1.16")); // a 12-channel set
     editor.sheet().setChannel(params::ChannelRow::CH_NAME, 3, QStringLiteral("PRESS"));
 

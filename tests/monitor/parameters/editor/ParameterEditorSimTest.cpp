@@ -54,7 +54,7 @@ void upload(frmVX_Parameter& w)
     w.lblMsg->setText(QString());
     w.btnUpload->click();
     ASSERT_TRUE(runUntil([&] { return w.lblMsg->text() == kUploaded; }, 60000));
-    ASSERT_TRUE(runUntil([&] { return !w.tmrRefresh.isActive(); }, 2000));
+    ASSERT_TRUE(runUntil([&] { return !w.tmrRefresh.isActive(); }, 10000));
     QTest::qWait(20);
 }
 
@@ -97,7 +97,7 @@ TEST(ParameterEditorSim, UploadEditDownloadUploadThroughTheWindow)
         ASSERT_NO_FATAL_FAILURE(rig.selectRow(rec.row, 60000));
         frmVX_Parameter w(g, rig.grids, &rig.link);
         w.show();
-        ASSERT_TRUE(runUntil([&] { return !w.tmrRefresh.isActive(); }, 2000));
+        ASSERT_TRUE(runUntil([&] { return !w.tmrRefresh.isActive(); }, 10000));
         ASSERT_TRUE(w.btnUpload->isEnabled());
 
         upload(w);
@@ -174,7 +174,7 @@ TEST(ParameterEditorSim, ALineLostDuringATransferEndsIt)
 
         frmVX_Parameter w(rig.g, rig.grids, &rig.link);
         w.show();
-        ASSERT_TRUE(runUntil([&] { return !w.tmrRefresh.isActive(); }, 2000));
+        ASSERT_TRUE(runUntil([&] { return !w.tmrRefresh.isActive(); }, 10000));
         ASSERT_TRUE((w.*c.button)->isEnabled());
 
         bool ended = false;
@@ -361,7 +361,7 @@ TEST(ParameterEditorSim, AnUploadFromFirmwareWithoutFormulasSavesTheFormulasOfAn
         {
             frmVX_Parameter w(g, rig.grids, &rig.link);
             w.show();
-            ASSERT_TRUE(runUntil([&] { return !w.tmrRefresh.isActive(); }, 2000));
+            ASSERT_TRUE(runUntil([&] { return !w.tmrRefresh.isActive(); }, 10000));
             ASSERT_NO_FATAL_FAILURE(upload(w));
             ASSERT_EQ(w.sheet().memFormula(1), "M1=CH1*2");
             w.btnClose->click();
@@ -371,7 +371,7 @@ TEST(ParameterEditorSim, AnUploadFromFirmwareWithoutFormulasSavesTheFormulasOfAn
         ASSERT_NO_FATAL_FAILURE(rig.selectRow(rec.row, 60000));
         frmVX_Parameter w(g, rig.grids, &rig.link);
         w.show();
-        ASSERT_TRUE(runUntil([&] { return !w.tmrRefresh.isActive(); }, 2000));
+        ASSERT_TRUE(runUntil([&] { return !w.tmrRefresh.isActive(); }, 10000));
         chosen = withFormulas;
         w.btnOpen->click();
         auto& s = w.sheet();
@@ -416,7 +416,7 @@ TEST(ParameterEditorSim, AnUploadFromFirmwareWithoutFormulasSavesTheFormulasOfAn
 
         // New + Save writes the same formula records, and its formula grids look the same.
         w.btnNew->click();
-        ASSERT_TRUE(runUntil([&] { return !w.tmrRefresh.isActive(); }, 2000));
+        ASSERT_TRUE(runUntil([&] { return !w.tmrRefresh.isActive(); }, 10000));
         QTest::qWait(20);
         EXPECT_TRUE(w.viewFormual_Mem->grab().toImage() == uploadedMem);
         EXPECT_TRUE(w.viewFormual_CH->grab().toImage() == uploadedCh);

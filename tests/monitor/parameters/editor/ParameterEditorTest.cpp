@@ -15,6 +15,7 @@
 #include "tests/monitor/link/engine/LinkTestRig.h"
 #include "tests/monitor/link/engine/NullHost.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -74,10 +75,11 @@ struct Rig {
     }
 };
 
+// Waits for the conversion the window's one-shot timer makes after opening and New; a busy
+// machine can hold the timer back well past its interval.
 void waitRefresh(frmVX_Parameter& w)
 {
-    for (int i = 0; i < 100 && (w.tmrRefresh.isActive() || w.sheet().gParamVersion == 0); ++i)
-        QTest::qWait(10);
+    ASSERT_TRUE(vx::test::runUntil([&] { return !w.tmrRefresh.isActive(); }, 10000));
     QTest::qWait(20);
 }
 
@@ -105,7 +107,7 @@ TEST(ParameterEditor, OpensWithTheLastParameterReadLaidOutAsDesigned)
     Rig rig;
     frmVX_Parameter w(rig.g, rig.grids, nullptr);
     w.show();
-    waitRefresh(w);
+    ASSERT_NO_FATAL_FAILURE(waitRefresh(w));
     EXPECT_EQ(w.windowTitle(), "Parameter Setup");
     EXPECT_EQ(w.size(), QSize(1016, 703));
     struct Ctl { QWidget* widget; int l, t, wd, h; const char* text; };
@@ -180,7 +182,7 @@ TEST(ParameterEditor, AnUnansweringRecorderDisablesTransfers)
 {
     Rig rig("NG", "", "", 12);
     frmVX_Parameter w(rig.g, rig.grids, nullptr);
-    waitRefresh(w);
+    ASSERT_NO_FATAL_FAILURE(waitRefresh(w));
     EXPECT_FALSE(w.btnUpload->isEnabled());
     EXPECT_FALSE(w.btnDownload->isEnabled());
     // A recorder that never answered: a 2-channel set of version 0 with 69 rows.
@@ -195,7 +197,7 @@ TEST(ParameterEditor, NewOpenSaveRoundTripThroughTheWindow)
     QTemporaryDir dir;
     frmVX_Parameter w(rig.g, rig.grids, nullptr);
     w.show();
-    waitRefresh(w);
+    ASSERT_NO_FATAL_FAILURE(waitRefresh(w));
     w.sheet().setChannel(HR::CH_NAME, 2, QStringLiteral("EDITED"));
 
     // Save with no file name asks for one; Cancel writes nothing.
@@ -218,7 +220,7 @@ TEST(ParameterEditor, NewOpenSaveRoundTripThroughTheWindow)
 
     // New: every cell converted from empty raw cells, no file name.
     w.btnNew->click();
-    waitRefresh(w);
+    ASSERT_NO_FATAL_FAILURE(waitRefresh(w));
     EXPECT_EQ(w.lblFName->text(), "");
     EXPECT_EQ(w.sheet().channel(HR::CH_NAME, 2), "");
     EXPECT_EQ(w.sheet().common(CR::RECORD_ONOFF), "OFF");
@@ -262,7 +264,7 @@ TEST(ParameterEditor, AFailedOpenLeavesTheWindowAsItWasAndSaysWhy)
         f.write("COM1\r\n38400\r\nN\r\n8\r\n1\r\nModbus RTU\r\nOFF\r\n");
     }
     frmVX_Parameter w(rig.g, rig.grids, nullptr);
-    waitRefresh(w);
+    ASSERT_NO_FATAL_FAILURE(waitRefresh(w));
     w.lblFName->setText(QStringLiteral("/earlier/set.CFG"));
     const ParamImage imageBefore = rig.g.gParamImage;
     rig.chosen = comm;
@@ -302,7 +304,7 @@ TEST(ParameterEditor, AFileThatIsNoParameterSetIsRefusedOnOpen)
         f.write(noise);
     }
     frmVX_Parameter w(rig.g, rig.grids, nullptr);
-    waitRefresh(w);
+    ASSERT_NO_FATAL_FAILURE(waitRefresh(w));
     w.lblFName->setText(QStringLiteral("/earlier/set.CFG"));
     const ParamImage imageBefore = rig.g.gParamImage;
     const QString versionBefore = rig.g.gParamVersion;
@@ -324,7 +326,7 @@ TEST(ParameterEditor, ClicksOpenThePagesThroughTheirHooks)
     Rig rig;
     frmVX_Parameter w(rig.g, rig.grids, nullptr);
     w.show();
-    waitRefresh(w);
+    ASSERT_NO_FATAL_FAILURE(waitRefresh(w));
     // Empty hooks open nothing.
     emit w.sheet().sprdP_CH.clicked(5, 3);
 
@@ -378,7 +380,7 @@ TEST(ParameterEditor, ProgressTextsTheDownloadQuestionAndClosing)
     {
         frmVX_Parameter w(rig.g, rig.grids, &link);
         w.show();
-        waitRefresh(w);
+        ASSERT_NO_FATAL_FAILURE(waitRefresh(w));
         EXPECT_EQ(link.progressSink(), &w);
 
         // What the link reports.
@@ -435,7 +437,7 @@ TEST(ParameterEditor, RecorderTextsAndColourCellsRead)
     rig.grids.sprdP_CH.setText(HR::CH_NAME, 3, name);
     frmVX_Parameter w(rig.g, rig.grids, nullptr);
     w.show();
-    waitRefresh(w);
+    ASSERT_NO_FATAL_FAILURE(waitRefresh(w));
     const auto& s = w.sheet();
     const QString decoded = QStringLiteral("AB") + QChar(0) + QStringLiteral("CD");
     EXPECT_EQ(s.channel(HR::CH_NAME, 3), decoded);
@@ -465,7 +467,7 @@ TEST(ParameterEditor, SilentRecorderDuringUploadIsNamedOnTheMessageLine)
 
     frmVX_Parameter w(line.g, line.grids, &line.link);
     w.show();
-    waitRefresh(w);
+    ASSERT_NO_FATAL_FAILURE(waitRefresh(w));
     ASSERT_TRUE(w.btnUpload->isEnabled());
     const QRect labelRect = w.lblMsg->geometry();
     const int gauge = w.GaugetteCtl1->value();
@@ -513,7 +515,7 @@ TEST(ParameterEditor, EveryTransferStartsAtZeroWithItsInProgressCaption)
 
     frmVX_Parameter w(line.g, line.grids, &line.link);
     w.show();
-    waitRefresh(w);
+    ASSERT_NO_FATAL_FAILURE(waitRefresh(w));
     struct Case {
         QPushButton* button;
         const char* complete;

@@ -77,8 +77,8 @@ TEST(PageHooks, ClicksInTheEditorOpenThePagesAndSaveWritesTheirEdits)
     EXPECT_FALSE(hooks.channel);
     editor.setPageHooks(hooks);
     editor.show();
-    for (int i = 0; i < 100 && (editor.tmrRefresh.isActive() || editor.sheet().gParamVersion == 0); ++i)
-        QTest::qWait(10);
+    // The editor's one-shot conversion on opening, which a busy machine can hold back.
+    ASSERT_TRUE(vx::test::runUntil([&] { return !editor.tmrRefresh.isActive(); }, 10000));
     ParamSheet& sheet = editor.sheet();
     ASSERT_EQ(sheet.gParamChCount, 12);
     ASSERT_EQ(sheet.common(CommonRow::RECORD_WITH_BUFFER), "ALL");

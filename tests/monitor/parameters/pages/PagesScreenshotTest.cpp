@@ -37,7 +37,7 @@ QImage render(PageFrame& page, const QString& name)
 {
     page.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !page.tmrRefresh.isActive(); }));
+    EXPECT_TRUE(waitForRefresh(page));
     QTest::qWait(20);
     const QImage image = page.grab().toImage();
     EXPECT_TRUE(image.save(outFolder() + "/" + name + ".png"));

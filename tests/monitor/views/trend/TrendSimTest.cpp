@@ -72,7 +72,7 @@ void watch(frmVX_Main& main, frmVX_Mon_Line& view)
         seen.push_back(s);
     });
 
-    ASSERT_TRUE(runUntil([&] { return seen.size() >= 6; }, 8000));
+    ASSERT_TRUE(runUntil([&] { return seen.size() >= 6; }, 20000));
     std::set<double> distinct;
     for (const Seen& s : seen) {
         for (int ch = 0; ch < 6; ++ch) {
@@ -113,10 +113,23 @@ void watch(frmVX_Main& main, frmVX_Mon_Line& view)
     // Alarm 1 of channel 1 is a high alarm: a set value of -1000 holds it on, one of 1000
     // off. On first, so that the two changes after it are certain.
     const int alarm1Sv = 40142; // set value of alarm 1 of channel 1, a float in two registers
+    // The samples the window takes, counted right after each of its ticks (a tick may take
+    // none, while the guard holds it back).
+    int samples = 0;
+    std::int32_t lastIdx = g.gTrendIdx;
+    QObject::connect(&view.tmrDispGraph, &QTimer::timeout, &view, [&] {
+        if (g.gTrendIdx != lastIdx) {
+            lastIdx = g.gTrendIdx;
+            ++samples;
+        }
+    });
     g.gTxFrame = floatWrite(1, alarm1Sv, -1000.0f);
     g.gCommModeReq = 601;
-    ASSERT_TRUE(runUntil([&] { return g.gAlarmNow[0][0]; }, 8000));
-    QTest::qWait(1200);
+    ASSERT_TRUE(runUntil([&] { return g.gAlarmNow[0][0]; }, 20000));
+    // The window has seen the alarm on once it has taken a sample after it came on: any on
+    // mark it leaves is then among those counted before the changes below.
+    const int samplesWithAlarmOn = samples;
+    ASSERT_TRUE(runUntil([&] { return samples > samplesWithAlarmOn; }, 20000));
     auto marksOf = [&] {
         std::vector<AlarmMark> m;
         for (const AlarmMark& a : view.logic().marks())
@@ -127,11 +140,11 @@ void watch(frmVX_Main& main, frmVX_Mon_Line& view)
     const std::size_t before = marksOf().size();
     g.gTxFrame = floatWrite(1, alarm1Sv, 1000.0f);
     g.gCommModeReq = 601;
-    ASSERT_TRUE(runUntil([&] { return marksOf().size() == before + 1; }, 8000));
+    ASSERT_TRUE(runUntil([&] { return marksOf().size() == before + 1; }, 20000));
     EXPECT_FALSE(marksOf().back().on);
     g.gTxFrame = floatWrite(1, alarm1Sv, -1000.0f);
     g.gCommModeReq = 601;
-    ASSERT_TRUE(runUntil([&] { return marksOf().size() == before + 2; }, 8000));
+    ASSERT_TRUE(runUntil([&] { return marksOf().size() == before + 2; }, 20000));
     const AlarmMark on = marksOf().back();
     EXPECT_TRUE(on.on);
     EXPECT_EQ(on.colour, PenPalette[0]);
