@@ -291,6 +291,7 @@ void FakeSerialPort::deliver(const QByteArray& bytes, quint64 generation, bool l
     if (lastPart && m_inFlight > 0)
         --m_inFlight;
     appendInput(bytes);
+    emit delivered(bytes);
 }
 
 // --- FakeSerialDevice ---------------------------------------------------------------------

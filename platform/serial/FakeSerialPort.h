@@ -105,6 +105,12 @@ public:
 
     int openCount() const { return m_openCount; }
 
+signals:
+    // A piece of input has just reached the input buffer (a reply, a chunk of one, injected
+    // bytes), after any receive event it raised. However late the event loop runs the
+    // pieces, a test sees each of them and the state it left.
+    void delivered(const QByteArray& bytes);
+
 protected:
     void discardDeviceInput() override;
     void dropRtsWhenDrained() override;

@@ -2,12 +2,15 @@
 // place of the user.
 #include "platform/controls/FileDialog.h"
 
+#include "tests/support/Wait.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QListView>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,17 +30,23 @@ TEST(FileDialog, FilterMatchesEveryCaseOfTheExtension)
     EXPECT_FALSE(dialog.filter() & QDir::CaseSensitive);
     auto* model = dialog.findChild<QFileSystemModel*>();
     ASSERT_NE(model, nullptr);
+    // The model reads the folder in a thread of its own; what it found reaches the model
+    // before it says the folder is loaded. Nothing of that is delivered before the loop runs.
+    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+    const QDir folder(dir.path());
+    ASSERT_TRUE(vx::test::runUntil([&] {
+        for (const QList<QVariant>& args : loaded)
+            if (QDir(args.at(0).toString()) == folder)
+                return true;
+        return false;
+    }, 10000));
     const QModelIndex root = model->index(dir.path());
     QStringList shown;
-    for (int wait = 0; wait < 200 && shown.size() < 3; wait += 10) {
-        QTest::qWait(10);
-        shown.clear();
-        for (int r = 0; r < model->rowCount(root); ++r) {
-            const QModelIndex i = model->index(r, 0, root);
-            // Name filters hide by disabling or by removing rows, depending on the setting.
-            if (model->flags(i) & Qt::ItemIsEnabled)
-                shown << model->fileName(i);
-        }
+    for (int r = 0; r < model->rowCount(root); ++r) {
+        const QModelIndex i = model->index(r, 0, root);
+        // Name filters hide by disabling or by removing rows, depending on the setting.
+        if (model->flags(i) & Qt::ItemIsEnabled)
+            shown << model->fileName(i);
     }
     shown.sort();
     EXPECT_EQ(shown, (QStringList{"a.CFG", "b.cfg", "c.Cfg"}));

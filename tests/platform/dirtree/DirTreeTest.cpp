@@ -2,6 +2,8 @@
 #include "platform/dirtree/DirTreeCtrl.h"
 #include "platform/dirtree/SortStringArray.h"
 
+#include "tests/support/Wait.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -24,6 +26,21 @@ QStringList names(const QStringList& paths)
         out << vx::dirtree::lastPathPart(p);
     return out;
 }
+
+// Counts the paint events a widget gets.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 QStringList childTexts(const QTreeWidgetItem* item)
 {
@@ -176,7 +193,10 @@ TEST_F(DirTreeTest, SelectedItemIsWhollyVisible)
     tree.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
     ASSERT_TRUE(tree.ShowTree(dir.path(), true));
+    PaintCount painted(tree.viewport());
     ASSERT_TRUE(tree.SelectPath(dir.filePath("X.DAT.bak")));
+    // Settled: it has painted what the selection left, and the loop has run on after that.
+    ASSERT_TRUE(vx::test::runUntil([&] { return painted.paints > 0; }, 10000));
     QTest::qWait(50);
     const QRect item = tree.visualItemRect(tree.currentItem());
     EXPECT_TRUE(item.top() >= 0 && item.bottom() < tree.viewport()->height())

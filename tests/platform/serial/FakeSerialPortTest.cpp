@@ -2,8 +2,13 @@
 // what was sent. Also covers the receive-threshold rules of the serial interface.
 #include "platform/serial/FakeSerialPort.h"
 
+#include "tests/support/Wait.h"
+
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -58,11 +63,17 @@ TEST_F(OpenFake, ReplyArrivesAfterItsDelayWithOneEvent)
     QSignalSpy received(&port, &vx::SerialPort::received);
     port.queueReply(FakeReply::registers(1, {0x000A, 0x020B}).after(60));
     port.setReceiveThreshold(9);
+    // Timed from before the request goes out: an event loop held up can make the reply
+    // later, never earlier.
+    QElapsedTimer sinceWrite;
+    qint64 arrivedAfter = -1;
+    QObject::connect(&port, &vx::SerialPort::received, [&] { arrivedAfter = sinceWrite.elapsed(); });
+    sinceWrite.start();
     ASSERT_TRUE(port.write(hex("01 03 75 31 00 02 8F C8")));
-    QTest::qWait(20);
     EXPECT_EQ(port.bytesAvailable(), 0);
     EXPECT_EQ(port.repliesInFlight(), 1);
-    ASSERT_TRUE(received.wait(1000));
+    ASSERT_TRUE(received.wait(5000));
+    EXPECT_GE(arrivedAfter, 60) << "the reply came before its delay";
     EXPECT_EQ(port.readAll(), hex("01 03 04 00 0A 02 0B 9A 96"));
     QTest::qWait(20);
     EXPECT_EQ(received.count(), 1);
@@ -74,28 +85,33 @@ TEST_F(OpenFake, ChunkedReplyRaisesTheEventOnlyWhenComplete)
     QSignalSpy received(&port, &vx::SerialPort::received);
     port.queueReply(FakeReply::registers(1, {1, 2, 3}).inChunks({3, 4}, 30));
     port.setReceiveThreshold(11);
+    // The buffer and the events as each piece left them: a loop held up past two of the
+    // chunks' times still hands them over one by one.
+    QList<std::pair<int, int>> afterEachPiece;
+    QObject::connect(&port, &FakeSerialPort::delivered,
+                     [&] { afterEachPiece.append({port.bytesAvailable(), int(received.count())}); });
     port.write(hex("01 03 75 31 00 03"));
-    QTRY_COMPARE_WITH_TIMEOUT(port.bytesAvailable(), 3, 1000);
-    EXPECT_EQ(received.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(port.bytesAvailable(), 7, 1000);
-    EXPECT_EQ(received.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 1000);
+    ASSERT_TRUE(vx::test::runUntil([&] { return afterEachPiece.size() >= 3; }, 5000));
+    EXPECT_EQ(afterEachPiece, (QList<std::pair<int, int>>{{3, 0}, {7, 0}, {11, 1}}));
+    EXPECT_EQ(received.count(), 1);
     EXPECT_EQ(port.bytesAvailable(), 11);
 }
 
 TEST_F(OpenFake, MoreBytesAfterTheThresholdRaiseNoSecondEvent)
 {
     QSignalSpy received(&port, &vx::SerialPort::received);
+    QSignalSpy delivered(&port, &FakeSerialPort::delivered);
     port.setReceiveThreshold(4);
     port.injectInput(hex("01 02 03 04"));
     port.injectInput(hex("05 06 07 08"), 20);
-    QTest::qWait(80);
+    // A second event would come with the second piece itself.
+    ASSERT_TRUE(vx::test::runUntil([&] { return delivered.count() == 2; }, 5000));
     EXPECT_EQ(received.count(), 1);
     EXPECT_EQ(port.bytesAvailable(), 8);
     // Reading arms it again.
     port.readAll();
     port.injectInput(hex("09 0A 0B 0C"));
-    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 1000);
+    EXPECT_TRUE(vx::test::runUntil([&] { return received.count() == 2; }, 5000));
 }
 
 TEST_F(OpenFake, ThresholdRules)
@@ -104,20 +120,19 @@ TEST_F(OpenFake, ThresholdRules)
     // 0: no events at all.
     port.setReceiveThreshold(0);
     port.injectInput(hex("01 02 03"));
-    QTest::qWait(30);
+    ASSERT_TRUE(vx::test::runUntil([&] { return port.bytesAvailable() == 3; }, 5000));
     EXPECT_EQ(received.count(), 0);
-    EXPECT_EQ(port.bytesAvailable(), 3);
     // A threshold already met by the buffer fires once, from the event loop.
     port.setReceiveThreshold(3);
     EXPECT_EQ(received.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 1000);
+    ASSERT_TRUE(vx::test::runUntil([&] { return received.count() == 1; }, 5000));
     QTest::qWait(20);
     EXPECT_EQ(received.count(), 1);
     // Clearing empties the buffer and re-arms.
     port.clearInput();
     EXPECT_EQ(port.bytesAvailable(), 0);
     port.injectInput(hex("0A 0B 0C"));
-    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 1000);
+    EXPECT_TRUE(vx::test::runUntil([&] { return received.count() == 2; }, 5000));
 }
 
 TEST_F(OpenFake, NeverAndResponder)
@@ -137,7 +152,7 @@ TEST_F(OpenFake, NeverAndResponder)
     QTest::qWait(50);
     EXPECT_EQ(port.bytesAvailable(), 0);
     port.write(hex("03 10 9C 52 00 01 02 00 01"));
-    ASSERT_TRUE(received.wait(1000));
+    ASSERT_TRUE(received.wait(5000));
     EXPECT_EQ(port.readAll(), FakeReply::writeAck(3, 40018, 1).bytes());
 }
 
@@ -153,7 +168,7 @@ TEST_F(OpenFake, TransmitWithRtsRecordsTheLineOrder)
                                           QStringLiteral("write 00"), QStringLiteral("rts 0")}));
     EXPECT_EQ(port.requests(), QList<QByteArray>({frame}));
     EXPECT_EQ(port.writtenBytes(), frame + QByteArray(1, '\0'));
-    ASSERT_TRUE(transmitted.wait(1000));
+    ASSERT_TRUE(transmitted.wait(5000));
     ASSERT_EQ(rts.count(), 2);
     EXPECT_TRUE(rts[0][0].toBool());
     EXPECT_FALSE(rts[1][0].toBool());
@@ -162,7 +177,7 @@ TEST_F(OpenFake, TransmitWithRtsRecordsTheLineOrder)
     port.clearRecord();
     ASSERT_TRUE(port.transmit(frame, false));
     EXPECT_EQ(port.events(), QStringList({QStringLiteral("write 05 03 75 31 00 2f 4e 51")}));
-    EXPECT_TRUE(transmitted.wait(1000));
+    EXPECT_TRUE(transmitted.wait(5000));
 }
 
 TEST_F(OpenFake, CloseLosesRepliesInFlight)

@@ -4,6 +4,7 @@
 #include "platform/serial/FakeSerialPort.h" // CRC of hand-made frames
 
 #include "SerialLine.h"
+#include "tests/support/Wait.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -62,7 +63,8 @@ TEST_F(OnPty, WriteReachesThePeer)
 {
     const QByteArray frame = hex("01 03 75 31 00 02 8F C8");
     ASSERT_TRUE(port.write(frame));
-    EXPECT_EQ(pair.readFar(frame.size() + 1, 1000), frame);
+    EXPECT_EQ(pair.readFar(frame.size(), 10000), frame);
+    EXPECT_EQ(pair.readFar(1, 50), QByteArray()) << "nothing after the frame";
 }
 
 TEST_F(OnPty, ThresholdRaisesOneEventForAReplyInPieces)
@@ -70,25 +72,25 @@ TEST_F(OnPty, ThresholdRaisesOneEventForAReplyInPieces)
     QSignalSpy received(&port, &vx::SerialPort::received);
     port.setReceiveThreshold(9);
     ASSERT_TRUE(pair.writeFar(hex("01 03 04 00")));
-    QTRY_COMPARE_WITH_TIMEOUT(port.bytesAvailable(), 4, 2000);
+    ASSERT_TRUE(vx::test::runUntil([&] { return port.bytesAvailable() == 4; }, 10000));
     EXPECT_EQ(received.count(), 0);
     ASSERT_TRUE(pair.writeFar(hex("0A 02 0B 9A 96")));
-    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 2000);
-    // Bytes beyond the threshold: still the one event.
+    ASSERT_TRUE(vx::test::runUntil([&] { return received.count() == 1; }, 10000));
+    // Bytes beyond the threshold: still the one event, which would come with them.
     ASSERT_TRUE(pair.writeFar(hex("FF FF")));
-    QTRY_COMPARE_WITH_TIMEOUT(port.bytesAvailable(), 11, 2000);
+    ASSERT_TRUE(vx::test::runUntil([&] { return port.bytesAvailable() == 11; }, 10000));
     EXPECT_EQ(received.count(), 1);
     EXPECT_EQ(port.readAll(), hex("01 03 04 00 0A 02 0B 9A 96 FF FF"));
     EXPECT_EQ(port.bytesAvailable(), 0);
     // Read out, it is armed for the next reply.
     ASSERT_TRUE(pair.writeFar(hex("01 03 04 00 0A 02 0B 9A 96")));
-    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 2000);
+    EXPECT_TRUE(vx::test::runUntil([&] { return received.count() == 2; }, 10000));
 }
 
 TEST_F(OnPty, ClearInputDropsWhatArrived)
 {
     ASSERT_TRUE(pair.writeFar(hex("01 02 03")));
-    QTRY_COMPARE_WITH_TIMEOUT(port.bytesAvailable(), 3, 2000);
+    ASSERT_TRUE(vx::test::runUntil([&] { return port.bytesAvailable() == 3; }, 10000));
     port.clearInput();
     EXPECT_EQ(port.bytesAvailable(), 0);
     QTest::qWait(50);
@@ -108,11 +110,12 @@ TEST_F(OnPty, TransmitWithRtsControl)
     // RTS is up at once and stays up until the output has gone.
     EXPECT_EQ(order, QStringList({QStringLiteral("rts 1")}));
     EXPECT_TRUE(port.rts());
-    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 3, 3000);
+    ASSERT_TRUE(vx::test::runUntil([&] { return order.size() >= 3; }, 10000));
     EXPECT_EQ(order, QStringList({QStringLiteral("rts 1"), QStringLiteral("rts 0"), QStringLiteral("done")}));
     EXPECT_FALSE(port.rts());
-    // The frame, then the single zero byte.
-    EXPECT_EQ(pair.readFar(frame.size() + 2, 1000), frame + QByteArray(1, '\0'));
+    // The frame, then the single zero byte, and nothing more.
+    EXPECT_EQ(pair.readFar(frame.size() + 1, 10000), frame + QByteArray(1, '\0'));
+    EXPECT_EQ(pair.readFar(1, 50), QByteArray());
 }
 
 TEST_F(OnPty, TransmitWithoutRtsControlSendsTheFrameOnly)
@@ -121,9 +124,10 @@ TEST_F(OnPty, TransmitWithoutRtsControlSendsTheFrameOnly)
     QSignalSpy transmitted(&port, &vx::SerialPort::transmitted);
     const QByteArray frame = hex("01 03 75 31 00 02 8F C8");
     ASSERT_TRUE(port.transmit(frame, false));
-    ASSERT_TRUE(transmitted.wait(3000));
+    ASSERT_TRUE(transmitted.wait(10000));
     EXPECT_EQ(rts.count(), 0);
-    EXPECT_EQ(pair.readFar(frame.size() + 1, 300), frame);
+    EXPECT_EQ(pair.readFar(frame.size(), 10000), frame);
+    EXPECT_EQ(pair.readFar(1, 50), QByteArray()) << "no zero byte without RTS control";
 }
 
 TEST_F(OnPty, SettingsReachTheLine)
@@ -173,7 +177,7 @@ TEST_F(OnPty, AlreadyOpenHereAndReopen)
     other.close();
     ASSERT_TRUE(port.open());
     ASSERT_TRUE(port.write(hex("42")));
-    EXPECT_EQ(pair.readFar(1, 1000), hex("42"));
+    EXPECT_EQ(pair.readFar(1, 10000), hex("42"));
 }
 
 TEST(QtSerialPortErrors, BadDevicesGiveTheirNumbers)
@@ -258,14 +262,14 @@ TEST(QtSerialPortLine, ScanOfTheSimulatorWithRtsControl)
         port.clearInput();
         port.setReceiveThreshold(9);
         ASSERT_TRUE(port.transmit(hex("01 03 75 31 00 02 8F C8"), true));
-        ASSERT_TRUE(received.wait(3000)) << "round " << round;
+        ASSERT_TRUE(received.wait(10000)) << "round " << round;
         EXPECT_EQ(port.readAll(), hex("01 03 04 00 0A 02 0B 9A 96"));
         QTest::qWait(50);
     }
     port.clearInput();
     port.setReceiveThreshold(99);
     ASSERT_TRUE(port.transmit(vx::fakeWithCrc(hex("02 03 75 31 00 2F")), true));
-    ASSERT_TRUE(received.wait(3000));
+    ASSERT_TRUE(received.wait(10000));
     const QByteArray reply = port.readAll();
     ASSERT_EQ(reply.size(), 99);
     EXPECT_EQ(reply.left(7), hex("02 03 5E 00 14 01 08")); // 12 channels, firmware 1.08
@@ -330,7 +334,7 @@ TEST(QtSerialPortLoss, EachCallMeetsTheLostLine)
         ASSERT_TRUE(port.setPortName(again.nearDevice()));
         ASSERT_TRUE(port.open()) << port.error();
         ASSERT_TRUE(port.write(hex("42")));
-        EXPECT_EQ(again.readFar(1, 1000), hex("42"));
+        EXPECT_EQ(again.readFar(1, 10000), hex("42"));
     }
 }
 
@@ -493,7 +497,7 @@ TEST(QtSerialPortDrain, TransmittedOnlyOnceTheOutputHasGone)
         since.start();
         const int queriesBefore = f.device->outputQueries();
         ASSERT_TRUE(f.port.transmit(hex("01 03 75 31 00 02 8F C8"), c.rtsControl));
-        ASSERT_TRUE(transmitted.count() == 1 || transmitted.wait(3000));
+        ASSERT_TRUE(transmitted.count() == 1 || transmitted.wait(10000));
         const qint64 doneAfter = since.elapsed();
         EXPECT_GE(doneAfter, c.holdMs);
         if (c.rtsControl) {

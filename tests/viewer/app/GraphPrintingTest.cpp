@@ -13,6 +13,7 @@
 
 #include "../engine/Crafted.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/Wait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -137,25 +138,22 @@ protected:
 
     QString path(const QString& name) const { return dir.path() + "/" + name; }
 
-    // Runs a frame command through its action; while the command's modal dialog is up, `act`
-    // gets it. False when no such dialog opened. A dialog `act` leaves open (a failed check)
-    // is cancelled, and anything still modal after 10 s is closed, so a test cannot hang.
+    // Calls `open`, which brings up a modal dialog; once that dialog is up, `act` gets it.
+    // False when no such dialog opened. The dialog is looked for until it is there, however
+    // late the event loop gets to it; a modal dialog of another kind is closed instead. A
+    // dialog `act` leaves open (a failed check) is cancelled, and anything still modal after
+    // a minute is closed, so a test cannot hang.
     template <typename Dialog>
-    bool whileOpen(int command, const std::function<void(Dialog&)>& act)
+    static bool whileModal(const std::function<void()>& open, const std::function<void(Dialog&)>& act)
     {
-        QAction* action = frame->action(command);
-        if (!action || !action->isEnabled())
-            return false;
         bool seen = false;
-        QObject guard;
-        QTimer::singleShot(10000, &guard, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                ADD_FAILURE() << "a dialog stayed open: " << d->metaObject()->className();
-                d->reject();
-            }
-        });
-        QTimer::singleShot(0, &guard, [&] {
+        QTimer look;
+        look.setInterval(10);
+        QObject::connect(&look, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            look.stop();
             if (auto* d = qobject_cast<Dialog*>(modal)) {
                 seen = true;
                 act(*d);
@@ -165,8 +163,30 @@ protected:
                 other->reject();
             }
         });
-        action->trigger();
+        QTimer guard;
+        guard.setSingleShot(true);
+        guard.setInterval(60000);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            look.stop();
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "a dialog stayed open: " << d->metaObject()->className();
+                d->reject();
+            }
+        });
+        look.start();
+        guard.start();
+        open();
         return seen;
+    }
+
+    // Runs a frame command through its action, with its modal dialog handed to `act`.
+    template <typename Dialog>
+    bool whileOpen(int command, const std::function<void(Dialog&)>& act)
+    {
+        QAction* action = frame->action(command);
+        if (!action || !action->isEnabled())
+            return false;
+        return whileModal<Dialog>([action] { action->trigger(); }, act);
     }
 
     mdlViewProcess& graph() { return frame->view()->graph(); }
@@ -183,8 +203,8 @@ protected:
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
         frame->view()->OpenPath(path("day.vxg"));
-        QTest::qWait(50);
-        ASSERT_TRUE(graph().HasZoomStack());
+        // The first paint of the file lays out its zoom levels.
+        ASSERT_TRUE(vx::test::runUntil([&] { return graph().HasZoomStack(); }, 10000));
         if (paged) {
             graph().m_nActiveZoomMode = kZoomModeX;
             graph().Level(0).dDispStart = kDay + 7.2 * kHour;
@@ -325,29 +345,29 @@ TEST_F(GraphPrintingTest, PreviewWindowOverTheFrameRendersPagesInOrder)
     bool barHidden = false;
     const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
     QDir().mkpath(out);
-    QTimer::singleShot(200, [&] {
-        auto* view = qobject_cast<print::CMultiPagePreviewView*>(QApplication::activeModalWidget());
-        if (!view)
-            return;
-        barHidden = !frame->channelBar()->isVisible();
-        view->resize(1200, 700);
-        QTest::qWait(100);
-        EXPECT_TRUE(view->grab().save(out + "/viewer_print_preview.png"));
-        // The second page shown is page 4: 12:00 to 16:48, curves inside its plot.
-        const QImage second = view->grab().toImage();
-        int coloured = 0;
-        for (int y = 0; y < second.height(); y += 2)
-            for (int x = second.width() / 2; x < second.width(); x += 2)
-                coloured += second.pixelColor(x, y).saturation() > 100 ? 1 : 0;
-        EXPECT_GT(coloured, 200);
-        view->btnNext->click();
-        QTest::qWait(50);
-        view->grab();
-        rendered = view->renderedPages();
-        view->reject();
-    });
     ASSERT_TRUE(frame->dialogs().printPreview);
-    frame->dialogs().printPreview(frame->view(), graph());
+    using print::CMultiPagePreviewView;
+    const bool opened = whileModal<CMultiPagePreviewView>(
+        [&] { frame->dialogs().printPreview(frame->view(), graph()); },
+        [&](CMultiPagePreviewView& view) {
+            barHidden = !frame->channelBar()->isVisible();
+            view.resize(1200, 700);
+            QTest::qWait(100);
+            EXPECT_TRUE(view.grab().save(out + "/viewer_print_preview.png"));
+            // The second page shown is page 4: 12:00 to 16:48, curves inside its plot.
+            const QImage second = view.grab().toImage();
+            int coloured = 0;
+            for (int y = 0; y < second.height(); y += 2)
+                for (int x = second.width() / 2; x < second.width(); x += 2)
+                    coloured += second.pixelColor(x, y).saturation() > 100 ? 1 : 0;
+            EXPECT_GT(coloured, 200);
+            view.btnNext->click();
+            QTest::qWait(50);
+            view.grab();
+            rendered = view.renderedPages();
+            view.reject();
+        });
+    ASSERT_TRUE(opened);
     EXPECT_TRUE(barHidden);
     EXPECT_TRUE(frame->channelBar()->isVisible());
     EXPECT_TRUE(graph().m_bSaveTablePending);
@@ -594,18 +614,14 @@ TEST_F(GraphPrintingTest, KoreanChannelNameOnThePrintedPageAndInThePreview)
     EXPECT_TRUE(picture.save(screenshotPath("viewer_print_picture_korean.png")));
 
     // The preview of the same page, as the user sees it.
-    bool shown = false;
-    QTimer::singleShot(200, [&] {
-        auto* view = qobject_cast<print::CMultiPagePreviewView*>(QApplication::activeModalWidget());
-        if (!view)
-            return;
-        shown = true;
-        view->resize(1200, 700);
-        QTest::qWait(100);
-        EXPECT_TRUE(view->grab().save(screenshotPath("viewer_print_preview_korean.png")));
-        view->reject();
-    });
-    frame->dialogs().printPreview(frame->view(), graph());
+    const bool shown = whileModal<print::CMultiPagePreviewView>(
+        [&] { frame->dialogs().printPreview(frame->view(), graph()); },
+        [&](print::CMultiPagePreviewView& view) {
+            view.resize(1200, 700);
+            QTest::qWait(100);
+            EXPECT_TRUE(view.grab().save(screenshotPath("viewer_print_preview_korean.png")));
+            view.reject();
+        });
     EXPECT_TRUE(shown);
 }
 

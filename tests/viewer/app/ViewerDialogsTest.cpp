@@ -15,6 +15,7 @@
 #include "viewer/engine/ViewProcess.h"
 
 #include "Crafted.h"
+#include "tests/support/Wait.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -289,7 +290,7 @@ TEST_F(Dialogs, DataListPagesHeadingsAndMessages)
 
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    QTRY_VERIFY_WITH_TIMEOUT(dlg.firstPageFilled(), 5000);
+    ASSERT_TRUE(vx::test::runUntil([&] { return dlg.firstPageFilled(); }, 30000));
     ASSERT_NE(dlg.previewDlg(), nullptr);
     EXPECT_FALSE(dlg.previewDlg()->isVisible());
     vx::Grid& g = dlg.grid();

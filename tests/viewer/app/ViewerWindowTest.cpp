@@ -13,6 +13,7 @@
 
 #include "../engine/Crafted.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/Wait.h"
 
 #include <QAction>
 #include <QDir>
@@ -564,7 +565,8 @@ TEST_F(ViewerWindowTest, ScreenshotOfADayOfTwelveChannels)
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
     f->view()->OpenPath(path("day.vxg"));
-    QTest::qWait(50);
+    // Shown as the screen has it: the first paint of the file lays out its zoom levels.
+    ASSERT_TRUE(vx::test::runUntil([&] { return f->view()->graph().HasZoomStack(); }, 10000));
     const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots";
     QDir().mkpath(out);
     EXPECT_TRUE(f->grab().save(out + "/viewer_main.png"));
@@ -613,7 +615,7 @@ TEST_F(ViewerWindowTest, KoreanChannelNameInTheTitleOverTheGraph)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
     CVX300ViewerUpdateView& v = *f->view();
     v.OpenPath(path("korean.vxg"));
-    QTest::qWait(50);
+    ASSERT_TRUE(vx::test::runUntil([&] { return v.graph().HasZoomStack(); }, 10000));
     const QString word = QStringLiteral(u"\uC628\uB3C4");
     EXPECT_EQ(f->channelBar()->table().text(1, CChannelStateDlg::kColName), word);
 

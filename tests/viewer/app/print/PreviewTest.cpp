@@ -3,10 +3,14 @@
 #include "viewer/app/print/GraphPage.h"
 #include "viewer/app/print/PrintPreview.h"
 
+#include "tests/support/Wait.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -106,6 +110,29 @@ struct Rig {
     }
 };
 
+// Calls `open`, which runs a modal dialog; `act` gets the dialog once it is up, looked for
+// until it is there however late the event loop gets to it. A dialog `act` leaves open (a
+// failed check) is cancelled. False when no such dialog came up.
+template <typename Dialog>
+bool whileModal(const std::function<void()>& open, const std::function<void(Dialog&)>& act) {
+    bool seen = false;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        look.stop();
+        seen = true;
+        act(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    look.start();
+    open();
+    return seen;
+}
+
 QString shot(const QString& name) {
     const QString dir = QDir::currentPath() + "/screenshots";
     QDir().mkpath(dir);
@@ -119,10 +146,10 @@ TEST(PrintPreview, PagesSetupAndKeys) {
     view.resize(1000, 600);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QTest::qWait(50);
+    // The first paint draws the two pages shown.
+    ASSERT_TRUE(vx::test::runUntil([&] { return rig.order.size() >= 2; }, 10000));
     EXPECT_EQ(view.btnPrint->text(), "Print (&P)");
     EXPECT_EQ(view.btnSetup->text(), "Setup (&S)");
-    ASSERT_GE(rig.order.size(), 2u);
     EXPECT_EQ(rig.order[0], 3);
     EXPECT_EQ(rig.order[1], 4); // side by side, in page order
     EXPECT_TRUE(view.pageBar->isVisible());
@@ -145,35 +172,30 @@ TEST(PrintPreview, PagesSetupAndKeys) {
 
     // Setup: Cancel keeps the title, OK takes the new one and the pages are drawn again.
     bool cancelled = false;
-    QTimer::singleShot(50, [&] {
-        auto* dlg = view.findChild<CPreviewSetupDlg*>();
-        ASSERT_NE(dlg, nullptr);
-        dlg->editTitle->setText("Ignored");
-        QTest::keyClick(dlg, Qt::Key_Escape); // neither confirms nor cancels
-        EXPECT_TRUE(dlg->isVisible());
-        dlg->btnCancel->click();
+    EXPECT_TRUE(whileModal<CPreviewSetupDlg>([&] { view.OnPreviewSetup(); }, [&](CPreviewSetupDlg& dlg) {
+        EXPECT_EQ(dlg.parentWidget(), &view);
+        dlg.editTitle->setText("Ignored");
+        QTest::keyClick(&dlg, Qt::Key_Escape); // neither confirms nor cancels
+        EXPECT_TRUE(dlg.isVisible());
+        dlg.btnCancel->click();
         cancelled = true;
-    });
-    view.OnPreviewSetup();
+    }));
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(rig.texts.title, "Old title");
     const std::size_t before = rig.order.size();
-    QTimer::singleShot(50, [&] {
-        auto* dlg = view.findChild<CPreviewSetupDlg*>();
-        ASSERT_NE(dlg, nullptr);
-        EXPECT_EQ(dlg->editTitle->text(), "Old title");
-        dlg->editTitle->setText("Furnace 3");
-        dlg->chkTitle->setChecked(true);
-        dlg->editDesc[1]->setText("Second line");
-        QTest::keyClick(dlg, Qt::Key_Return); // Enter does not confirm either
-        dlg->btnOK->click();
-    });
-    view.OnPreviewSetup();
+    EXPECT_TRUE(whileModal<CPreviewSetupDlg>([&] { view.OnPreviewSetup(); }, [&](CPreviewSetupDlg& dlg) {
+        EXPECT_EQ(dlg.editTitle->text(), "Old title");
+        dlg.editTitle->setText("Furnace 3");
+        dlg.chkTitle->setChecked(true);
+        dlg.editDesc[1]->setText("Second line");
+        QTest::keyClick(&dlg, Qt::Key_Return); // Enter does not confirm either
+        dlg.btnOK->click();
+    }));
     EXPECT_EQ(rig.texts.title, "Furnace 3");
     EXPECT_TRUE(rig.texts.titleOutline);
     EXPECT_EQ(rig.texts.description[1], "Second line");
-    QTest::qWait(50);
-    EXPECT_GT(rig.order.size(), before);
+    // The pages are drawn again, with the new texts, at the next paint.
+    EXPECT_TRUE(vx::test::runUntil([&] { return rig.order.size() > before; }, 10000));
     EXPECT_TRUE(view.grab().save(shot("print_preview_after_setup")));
 }
 
