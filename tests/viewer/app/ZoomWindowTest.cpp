@@ -410,6 +410,20 @@ int differingPixels(const QImage& a, const QImage& b)
     return n;
 }
 
+// The two screens are the same to the pixel; where they are not, both are saved for a look,
+// as <name>_failed_<gotName>.png and <name>_failed_<wantName>.png.
+void expectSameScreen(const QImage& got, const QImage& want, const QString& name, const char* gotName,
+                      const char* wantName)
+{
+    const int differing = differingPixels(got, want);
+    EXPECT_EQ(differing, 0);
+    if (differing != 0) {
+        const QString out = QStringLiteral(VX_BINARY_DIR) + "/screenshots/" + name + "_failed_";
+        got.save(out + gotName + ".png");
+        want.save(out + wantName + ".png");
+    }
+}
+
 } // namespace
 
 // Each case runs twice on a new window: once with a paint after every input event, once
@@ -520,12 +534,7 @@ TEST_F(ZoomWindow, InputBeforeThePaintLosesNoPicture)
         EXPECT_DOUBLE_EQ(queued.top, painted.top);
         EXPECT_EQ(queued.hBar, painted.hBar);
         EXPECT_EQ(queued.vBar, painted.vBar);
-        const int differing = differingPixels(queued.screen, painted.screen);
-        EXPECT_EQ(differing, 0);
-        if (differing != 0) {
-            painted.screen.save(out + "/viewer_queued_input_failed_painted.png");
-            queued.screen.save(out + "/viewer_queued_input_failed_queued.png");
-        }
+        expectSameScreen(queued.screen, painted.screen, "viewer_queued_input", "queued", "painted");
         if (c.name == "X box of 8 s, then a click") {
             EXPECT_TRUE(queued.screen.save(out + "/viewer_queued_x_box_then_click.png"));
         }
@@ -728,12 +737,7 @@ TEST_F(ZoomWindow, WheelOverAScrollBarStepsAsItsArrowsDo)
             EXPECT_EQ(w.position, a.position);
             EXPECT_EQ(w.value, w.position);
             EXPECT_EQ(w.slider, w.position);
-            const int differing = differingPixels(w.screen, a.screen);
-            EXPECT_EQ(differing, 0);
-            if (differing != 0) {
-                w.screen.save(out + "/viewer_wheel_failed_wheel.png");
-                a.screen.save(out + "/viewer_wheel_failed_arrows.png");
-            }
+            expectSameScreen(w.screen, a.screen, "viewer_wheel", "wheel", "arrows");
         }
         if (c.mode == ID_ZOOM_XY && c.vertical) {
             EXPECT_TRUE(byWheel[1].screen.save(out + "/viewer_wheel_xy_vertical_bar.png"));
