@@ -12,11 +12,11 @@
 #include "viewer/app/print/PrintPreview.h"
 
 #include "../engine/Crafted.h"
+#include "tests/support/Modal.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/Wait.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -34,7 +34,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -138,47 +137,6 @@ protected:
 
     QString path(const QString& name) const { return dir.path() + "/" + name; }
 
-    // Calls `open`, which brings up a modal dialog; once that dialog is up, `act` gets it.
-    // False when no such dialog opened. The dialog is looked for until it is there, however
-    // late the event loop gets to it; a modal dialog of another kind is closed instead. A
-    // dialog `act` leaves open (a failed check) is cancelled, and anything still modal after
-    // a minute is closed, so a test cannot hang.
-    template <typename Dialog>
-    static bool whileModal(const std::function<void()>& open, const std::function<void(Dialog&)>& act)
-    {
-        bool seen = false;
-        QTimer look;
-        look.setInterval(10);
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            look.stop();
-            if (auto* d = qobject_cast<Dialog*>(modal)) {
-                seen = true;
-                act(*d);
-                if (d->isVisible())
-                    d->reject();
-            } else if (auto* other = qobject_cast<QDialog*>(modal)) {
-                other->reject();
-            }
-        });
-        QTimer guard;
-        guard.setSingleShot(true);
-        guard.setInterval(60000);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            look.stop();
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                ADD_FAILURE() << "a dialog stayed open: " << d->metaObject()->className();
-                d->reject();
-            }
-        });
-        look.start();
-        guard.start();
-        open();
-        return seen;
-    }
-
     // Runs a frame command through its action, with its modal dialog handed to `act`.
     template <typename Dialog>
     bool whileOpen(int command, const std::function<void(Dialog&)>& act)
@@ -186,7 +144,7 @@ protected:
         QAction* action = frame->action(command);
         if (!action || !action->isEnabled())
             return false;
-        return whileModal<Dialog>([action] { action->trigger(); }, act);
+        return vx::test::whileModal<Dialog>([action] { action->trigger(); }, act);
     }
 
     mdlViewProcess& graph() { return frame->view()->graph(); }
@@ -347,7 +305,7 @@ TEST_F(GraphPrintingTest, PreviewWindowOverTheFrameRendersPagesInOrder)
     QDir().mkpath(out);
     ASSERT_TRUE(frame->dialogs().printPreview);
     using print::CMultiPagePreviewView;
-    const bool opened = whileModal<CMultiPagePreviewView>(
+    const bool opened = vx::test::whileModal<CMultiPagePreviewView>(
         [&] { frame->dialogs().printPreview(frame->view(), graph()); },
         [&](CMultiPagePreviewView& view) {
             barHidden = !frame->channelBar()->isVisible();
@@ -614,7 +572,7 @@ TEST_F(GraphPrintingTest, KoreanChannelNameOnThePrintedPageAndInThePreview)
     EXPECT_TRUE(picture.save(screenshotPath("viewer_print_picture_korean.png")));
 
     // The preview of the same page, as the user sees it.
-    const bool shown = whileModal<print::CMultiPagePreviewView>(
+    const bool shown = vx::test::whileModal<print::CMultiPagePreviewView>(
         [&] { frame->dialogs().printPreview(frame->view(), graph()); },
         [&](print::CMultiPagePreviewView& view) {
             view.resize(1200, 700);

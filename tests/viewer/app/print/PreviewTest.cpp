@@ -3,21 +3,19 @@
 #include "viewer/app/print/GraphPage.h"
 #include "viewer/app/print/PrintPreview.h"
 
+#include "tests/support/Modal.h"
 #include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <limits>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 
 namespace vx::viewer::print {
 namespace {
@@ -110,29 +108,6 @@ struct Rig {
     }
 };
 
-// Calls `open`, which runs a modal dialog; `act` gets the dialog once it is up, looked for
-// until it is there however late the event loop gets to it. A dialog `act` leaves open (a
-// failed check) is cancelled. False when no such dialog came up.
-template <typename Dialog>
-bool whileModal(const std::function<void()>& open, const std::function<void(Dialog&)>& act) {
-    bool seen = false;
-    QTimer look;
-    look.setInterval(10);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        look.stop();
-        seen = true;
-        act(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    look.start();
-    open();
-    return seen;
-}
-
 QString shot(const QString& name) {
     const QString dir = QDir::currentPath() + "/screenshots";
     QDir().mkpath(dir);
@@ -172,7 +147,7 @@ TEST(PrintPreview, PagesSetupAndKeys) {
 
     // Setup: Cancel keeps the title, OK takes the new one and the pages are drawn again.
     bool cancelled = false;
-    EXPECT_TRUE(whileModal<CPreviewSetupDlg>([&] { view.OnPreviewSetup(); }, [&](CPreviewSetupDlg& dlg) {
+    EXPECT_TRUE(vx::test::whileModal<CPreviewSetupDlg>([&] { view.OnPreviewSetup(); }, [&](CPreviewSetupDlg& dlg) {
         EXPECT_EQ(dlg.parentWidget(), &view);
         dlg.editTitle->setText("Ignored");
         QTest::keyClick(&dlg, Qt::Key_Escape); // neither confirms nor cancels
@@ -183,7 +158,7 @@ TEST(PrintPreview, PagesSetupAndKeys) {
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(rig.texts.title, "Old title");
     const std::size_t before = rig.order.size();
-    EXPECT_TRUE(whileModal<CPreviewSetupDlg>([&] { view.OnPreviewSetup(); }, [&](CPreviewSetupDlg& dlg) {
+    EXPECT_TRUE(vx::test::whileModal<CPreviewSetupDlg>([&] { view.OnPreviewSetup(); }, [&](CPreviewSetupDlg& dlg) {
         EXPECT_EQ(dlg.editTitle->text(), "Old title");
         dlg.editTitle->setText("Furnace 3");
         dlg.chkTitle->setChecked(true);
