@@ -102,7 +102,10 @@ TEST(ViewsAgainstSimulator, BarAndTextShowTheRecordersValues)
     expectValuesWithinTwoRefreshes(watchView<frmVX_Mon_Bar>(w, &frmVX_Main::mOnlineSingleBar_Click, 6, 2), "bar 6");
     expectValuesWithinTwoRefreshes(watchView<frmVX_Mon_Text>(w, &frmVX_Main::mOnlineSingleText_Click, 6, 2), "text 6");
 
-    // Select the 12-channel recorder: its parameters are read, then monitoring goes on.
+    // Select the 12-channel recorder: its parameters are read, then monitoring goes on. A
+    // click on a row showing "NG" selects nothing, and a held-up simulator can leave it so
+    // for a moment: the click comes once the row shows the recorder answering.
+    ASSERT_TRUE(runUntil([&] { return w.grids().sprdStatus.text(2, StatusCol::Sts) == QLatin1String("OK"); }, 30000));
     g.gParamReadDone = false;
     emit w.grids().sprdStatus.clicked(2, 1);
     ASSERT_TRUE(runUntil([&] { return g.gCurMeter == 1 && g.gChCount == 12 && g.gParamReadDone && g.gMonDataReady; },

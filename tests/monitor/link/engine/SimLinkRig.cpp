@@ -39,6 +39,13 @@ void SimLinkRig::selectRow(int row, int ms)
 {
     if (row == g.gCurMeter + 1)
         return;
+    // A click on the row of a recorder whose last request went unanswered ("NG") selects
+    // nothing, as in the window; a simulator held up on a busy machine leaves its row so
+    // until its next answer. The click is made once the row shows the recorder answering,
+    // with no event between the look and the click.
+    ASSERT_TRUE(vx::test::runUntil(
+        [&] { return grids.sprdStatus.text(row, StatusCol::Sts) == QLatin1String("OK"); }, ms))
+        << "the recorder of row " << row << " does not answer";
     g.gParamReadDone = false;
     link.selectRow(row);
     ASSERT_TRUE(vx::test::runUntil([&] { return g.gParamReadDone && g.gCommMode == CommMode::MonitorParams; }, ms));

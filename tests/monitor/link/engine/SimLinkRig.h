@@ -43,9 +43,10 @@ struct SimLinkRig {
     // Port Open on the line's device at 38400,N,8,1, then the scan; a fatal failure when the
     // port does not open (wrap the call in ASSERT_NO_FATAL_FAILURE).
     void open(const QString& device);
-    // Selects the recorder of a monitor row, as a click on the status grid does, and waits
-    // until its parameters are read and monitoring goes on; nothing when it is selected
-    // already. A fatal failure when that takes longer than ms.
+    // Selects the recorder of a monitor row, as a click on the status grid does, once the
+    // row shows it answering, and waits until its parameters are read and monitoring goes
+    // on; nothing when it is selected already. A fatal failure when either wait takes longer
+    // than ms.
     void selectRow(int row, int ms);
 };
 
