@@ -216,10 +216,13 @@ struct Rig {
     {
         return runUntil([&] { return sent.size() >= n; }, ms);
     }
-    // The requests after the first `from`.
-    std::vector<Sent> sentFrom(std::size_t from) const
+    // The requests after the first `from`; at most `count` of them, as the link goes on
+    // polling while the test looks, and a held-up loop can let several more out at once.
+    std::vector<Sent> sentFrom(std::size_t from, std::size_t count = std::size_t(-1)) const
     {
-        return std::vector<Sent>(sent.begin() + std::ptrdiff_t(std::min(from, sent.size())), sent.end());
+        const std::size_t first = std::min(from, sent.size());
+        const std::size_t last = first + std::min(count, sent.size() - first);
+        return std::vector<Sent>(sent.begin() + std::ptrdiff_t(first), sent.begin() + std::ptrdiff_t(last));
     }
     int counter(int row, int col) const { return grids.sprdCommState.text(row, col).toInt(); }
 };

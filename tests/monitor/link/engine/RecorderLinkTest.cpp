@@ -196,7 +196,7 @@ TEST(RecorderLink, RetryAccountingSharesOneCountAcrossCrcErrorsAndTimeouts)
     rig.recorders[1].faults = { Fault::BadCrc, Fault::BadCrc };
     std::size_t from = rig.sent.size();
     ASSERT_TRUE(rig.runRequests(from + 4));
-    EXPECT_EQ(rig.sentFrom(from), cat({ seq({ 11, 11, 11, 12 }, 1) }));
+    EXPECT_EQ(rig.sentFrom(from, 4), cat({ seq({ 11, 11, 11, 12 }, 1) }));
     EXPECT_EQ(rig.link.retryCount(), 0);
     EXPECT_EQ(rig.counter(1, CommStateCol::CrcError), 2);
     ASSERT_TRUE(rig.runUntil([&] { return rig.sent.back() == Sent { 12, 2 }; }));
@@ -204,13 +204,20 @@ TEST(RecorderLink, RetryAccountingSharesOneCountAcrossCrcErrorsAndTimeouts)
     // Two CRC errors and a time-out: the third failure moves the same code to recorder 2.
     rig.recorders[1].faults = { Fault::BadCrc, Fault::BadCrc, Fault::Silent };
     from = rig.sent.size();
+    // Row 1 as the move to recorder 2 leaves it, read before the cycle comes back to
+    // recorder 1: a held-up loop can let it get that far before the test looks.
+    QString row1AfterTheMove;
+    QObject::connect(&rig.link, &RecorderLink::requestSent, &rig.link, [&] {
+        if (rig.sent.size() == from + 5)
+            row1AfterTheMove = rig.grids.sprdStatus.text(1, 2);
+    });
     ASSERT_TRUE(rig.runRequests(from + 5));
-    EXPECT_EQ(rig.sentFrom(from), cat({ seq({ 11, 11, 11 }, 1), seq({ 11, 12 }, 2) }));
+    EXPECT_EQ(rig.sentFrom(from, 5), cat({ seq({ 11, 11, 11 }, 1), seq({ 11, 12 }, 2) }));
     EXPECT_EQ(rig.counter(1, CommStateCol::CrcError), 4);
     EXPECT_EQ(rig.counter(1, CommStateCol::TimeOver), 1);
     EXPECT_EQ(rig.counter(2, CommStateCol::CrcError), 0);
     EXPECT_EQ(rig.counter(2, CommStateCol::TimeOver), 0);
-    EXPECT_EQ(rig.grids.sprdStatus.text(1, 2), "NG");
+    EXPECT_EQ(row1AfterTheMove, "NG");
     // The CRC error's log row is red from column 1; its direction cell is not.
     bool redRow = false;
     for (int r = 1; r <= rig.grids.sprdComm.rowCount(); ++r)
@@ -233,7 +240,7 @@ TEST(RecorderLink, RecorderLostInTheCycleIsSkippedAndTriedOnTheNextPass)
     rig.recorders[2].faults = { Fault::Silent, Fault::Silent, Fault::Silent };
     const std::size_t from = rig.sent.size();
     ASSERT_TRUE(rig.runRequests(from + 9));
-    EXPECT_EQ(rig.sentFrom(from),
+    EXPECT_EQ(rig.sentFrom(from, 9),
         cat({ seq({ 11, 11, 11 }, 2), seq({ 11, 12 }, 3), seq({ 11, 12 }, 1), seq({ 11, 12 }, 2) }));
     EXPECT_EQ(rig.counter(2, CommStateCol::TimeOver), 3);
     EXPECT_TRUE(rig.g.gMeterCommOK[1]);
@@ -675,8 +682,10 @@ TEST(RecorderLink, ClickDuringTheScanSelectsWithoutCuttingTheScanShort)
     EXPECT_EQ(rig.g.gChCount, 2);
 
     ASSERT_TRUE(rig.runUntil([&] { return rig.g.gParamReadDone; }));
-    EXPECT_EQ(rig.sent, cat({ seq({ 99 }, 1), seq({ 99, 99, 99 }, 2), seq({ 99 }, 3), range(901, 902, 1),
-                              range(901, 902, 3), range(100, 102, 1) }));
+    // The link polls on after the read: a held-up loop can let more out before the test looks.
+    const std::vector<Sent> upToTheRead = cat({ seq({ 99 }, 1), seq({ 99, 99, 99 }, 2), seq({ 99 }, 3), range(901, 902, 1),
+                                                range(901, 902, 3), range(100, 102, 1) });
+    EXPECT_EQ(rig.sentFrom(0, upToTheRead.size()), upToTheRead);
     EXPECT_EQ(rig.g.gMeterCommOK, std::vector<bool>({ true, false, true }));
     EXPECT_EQ(rig.host.offline, QList<bool>({ false }));
     EXPECT_EQ(rig.host.panel4, QStringList({ "Meter [2] ==> COMM. Error", "" }));
@@ -696,8 +705,10 @@ TEST(RecorderLink, ReturnToTheCyclePostedDuringTheScanLetsTheScanFinish)
     rig.g.gCommModeReq = CommMode::MonitorParams;
 
     ASSERT_TRUE(rig.runUntil([&] { return rig.g.gParamReadDone; }));
-    EXPECT_EQ(rig.sent, cat({ seq({ 99 }, 1), seq({ 99, 99, 99 }, 2), seq({ 99 }, 3), range(901, 902, 1),
-                              range(901, 902, 3), range(100, 102, 1) }));
+    // The link polls on after the read: a held-up loop can let more out before the test looks.
+    const std::vector<Sent> upToTheRead = cat({ seq({ 99 }, 1), seq({ 99, 99, 99 }, 2), seq({ 99 }, 3), range(901, 902, 1),
+                                                range(901, 902, 3), range(100, 102, 1) });
+    EXPECT_EQ(rig.sentFrom(0, upToTheRead.size()), upToTheRead);
     EXPECT_EQ(rig.host.offline, QList<bool>({ false }));
 }
 
@@ -819,8 +830,10 @@ TEST(RecorderLink, LastRecorderSilentInTheDisplayDataReadDoesNotHoldTheLink)
     rig.open();
 
     ASSERT_TRUE(rig.runUntil([&] { return rig.g.gParamReadDone; }, 5000));
-    EXPECT_EQ(rig.sent, cat({ seq({ 99 }, 1), seq({ 99 }, 2), range(901, 902, 1), seq({ 901, 901, 901 }, 2),
-                              range(100, 102, 1) }));
+    // The link polls on after the read: a held-up loop can let more out before the test looks.
+    const std::vector<Sent> upToTheRead = cat({ seq({ 99 }, 1), seq({ 99 }, 2), range(901, 902, 1), seq({ 901, 901, 901 }, 2),
+                                                range(100, 102, 1) });
+    EXPECT_EQ(rig.sentFrom(0, upToTheRead.size()), upToTheRead);
     EXPECT_DOUBLE_EQ(rig.g.gParamMapRev, 1.08);
     EXPECT_TRUE(rig.g.gMeterCommOK[1]); // it stays in the cycle and is tried on every pass
     EXPECT_EQ(rig.counter(2, CommStateCol::TimeOver), 3);
