@@ -236,16 +236,20 @@ class RecorderSimTest(unittest.TestCase):
         self.assertEqual(self.read(1, 40018, 1), [0])
         # Clock 2024-03-15 12:30:45; the recorder's clock then runs on from there, by no more
         # than the time since the write went out (and the part of a second it started in).
+        # It runs on the PC's wall clock, which can be stepped meanwhile (a virtual machine
+        # paused or moved is set right when it resumes), so the bounds give way by the step
+        # the wall clock took beside the monotonic one.
         frame = bytes.fromhex("01 10 9C 59 00 06 0C 07 E8 00 03 00 0F 00 0C 00 1E 00 2D 8A 11")
         written = datetime.datetime(2024, 3, 15, 12, 30, 45)
-        start = time.monotonic()
+        start, wall_start = time.monotonic(), time.time()
         self.assertEqual(self.line.exchange(frame, 8), with_crc(bytes.fromhex("01 10 9C 59 00 06")))
         for first in (40025, 30003):
             words = self.read(1, first, 6)
-            since = datetime.timedelta(seconds=time.monotonic() - start)
+            since = time.monotonic() - start
+            step = time.time() - wall_start - since
             clock = datetime.datetime(*words)
-            self.assertGreaterEqual(clock, written - datetime.timedelta(seconds=1))
-            self.assertLessEqual(clock, written + since + datetime.timedelta(seconds=1))
+            self.assertGreaterEqual(clock, written + datetime.timedelta(seconds=min(0.0, step) - 1))
+            self.assertLessEqual(clock, written + datetime.timedelta(seconds=since + max(0.0, step) + 1))
         # Put it back on the PC clock for the other tests.
         now = datetime.datetime.now()
         self.line.exchange(write_request(1, 40025, [now.year, now.month, now.day, now.hour,
