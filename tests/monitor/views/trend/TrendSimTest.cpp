@@ -4,6 +4,7 @@
 // on in the simulator (by writing its set value through the link) leaves an off mark and
 // an on mark.
 #include "monitor/views/ViewConventions.h"
+#include "monitor/views/trend/TrendLogic.h"
 #include "monitor/views/trend/TrendSurface.h"
 #include "monitor/views/trend/TrendWindow.h"
 #include "monitor/link/protocol/ModbusRtu.h"
@@ -51,6 +52,7 @@ struct Seen {
     int index;
     std::array<double, 6> pv;
     std::array<float, 6> stored;
+    std::array<bool, 6> error;
 };
 
 // What the open window shows while the link polls: called inside its modal loop.
@@ -64,18 +66,27 @@ void watch(frmVX_Main& main, frmVX_Mon_Line& view)
     QObject::connect(&view.tmrDispGraph, &QTimer::timeout, &view, [&] {
         if (g.gTrendIdx == 0 || g.gTrendIdx % 120 == 0)
             return;
-        Seen s { g.gTrendIdx - 1, {}, {} };
+        Seen s { g.gTrendIdx - 1, {}, {}, {} };
         for (int ch = 0; ch < 6; ++ch) {
             s.pv[ch] = cellNumber(main.grids().sprdMon.text(1, MonCol::pv(ch + 1)));
             s.stored[ch] = view.logic().sample(ch, s.index);
+            s.error[ch] = view.chError()[ch];
         }
         seen.push_back(s);
     });
 
     ASSERT_TRUE(runUntil([&] { return seen.size() >= 6; }, 20000));
+    // The simulator reports its last channel's sensor broken for ten of every sixty seconds
+    // it has run, which a slow start or a step of the wall clock it counts them on can reach;
+    // a broken channel's sample is the invalid mark. Its other channels never break.
     std::set<double> distinct;
     for (const Seen& s : seen) {
         for (int ch = 0; ch < 6; ++ch) {
+            EXPECT_TRUE(ch == 5 || !s.error[ch]) << "sample " << s.index << " channel " << ch + 1;
+            if (s.error[ch]) {
+                EXPECT_FLOAT_EQ(s.stored[ch], kTrendInvalid) << "sample " << s.index << " channel " << ch + 1;
+                continue;
+            }
             EXPECT_FLOAT_EQ(s.stored[ch], float(s.pv[ch])) << "sample " << s.index << " channel " << ch + 1;
             EXPECT_GE(s.pv[ch], 5.0);
             EXPECT_LE(s.pv[ch], 95.0);
@@ -101,7 +112,7 @@ void watch(frmVX_Main& main, frmVX_Mon_Line& view)
         bool covered = false;
         for (int later = ch + 1; later < 6; ++later)
             covered |= std::abs(trendY(last.pv[later], 100, 0) - y) < 5 * 15;
-        if (covered)
+        if (covered || last.error[ch])
             continue;
         bool found = false;
         for (int dx = -1; dx <= 1; ++dx)
